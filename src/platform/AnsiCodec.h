@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The ANSI code page of documents, Options.ini and Lishi.ly: GB18030, a superset of GBK.
+// Bytes that are not valid GB18030 decode to U+DC80..U+DCFF (one code unit per byte) and
+// encode back to the same byte, so reading and writing a file never changes bytes the
+// user did not edit.
+namespace ansi {
+
+QString decode(QByteArrayView bytes);
+QByteArray encode(QStringView text);
+
+// The longest leading part of `text` whose encoding fits in `maxBytes`, never cutting a
+// multi-byte character in two.
+QString leftBytes(QStringView text, qsizetype maxBytes);
+
+} // namespace ansi

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// The modal dialogs the program shows: message boxes, file and colour choosers.
+class Dialogs {
+public:
+    enum class Buttons { Ok, YesNo, YesNoCancel };
+    enum class Icon { None, Information, Warning, Question };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    struct Message {
+        QString text;
+        QString title;
+        Buttons buttons = Buttons::Ok;
+        Icon icon = Icon::None;
+        Answer defaultAnswer = Answer::Ok;
+    };
+
+    struct FileRequest {
+        QString title;
+        QString filterDescription; // e.g. "文本文件(*.txt)"
+        QString filterPattern;     // e.g. "*.txt"
+        QString initialFolder;     // "" for the dialog's own default
+    };
+
+    virtual ~Dialogs() = default;
+    virtual Answer message(QWidget* owner, const Message& message) = 0;
+    // The chosen path, or nullopt when cancelled.
+    virtual std::optional<QString> openFile(QWidget* owner, const FileRequest& request) = 0;
+    virtual std::optional<QString> saveFile(QWidget* owner, const FileRequest& request) = 0;
+    // A colour as 0x00BBGGRR, or nullopt when cancelled.
+    virtual std::optional<int> chooseColor(QWidget* owner) = 0;
+};

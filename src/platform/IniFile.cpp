@@ -1,0 +1,181 @@
+#include "IniFile.h"
+
+#include "AnsiCodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qsizetype kMaxValueBytes = 127; // a 128-byte buffer and its NUL
+const QByteArray kUtf16Bom("\xFF\xFE", 2);
+
+bool isBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
+
+QString trimSpacesTabs(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlankOrTab(s[b]))
+        ++b;
+    while (e > b && isBlankOrTab(s[e - 1]))
+        --e;
+    return s.mid(b, e - b).toString();
+}
+
+QString trimSpaces(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b).toString();
+}
+
+enum class Kind { Other, Comment, Header, Key };
+
+struct Parsed {
+    Kind kind = Kind::Other;
+    QString name;  // header name or key
+    QString value; // key value, trimmed
+};
+
+Parsed parse(const QString& line) {
+    const QString t = trimSpacesTabs(line);
+    if (t.startsWith(u';'))
+        return {Kind::Comment, {}, {}};
+    if (t.startsWith(u'[')) {
+        const qsizetype close = t.indexOf(u']');
+        return {Kind::Header, trimSpacesTabs(QStringView(t).mid(1, close < 0 ? -1 : close - 1)), {}};
+    }
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0)
+        return {};
+    return {Kind::Key, trimSpacesTabs(QStringView(t).left(eq)), trimSpacesTabs(QStringView(t).mid(eq + 1))};
+}
+
+QString unquote(const QString& v) {
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return v.mid(1, v.size() - 2);
+    return v;
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+IniDocument::IniDocument(const QByteArray& content) {
+    QString text;
+    if (content.startsWith(kUtf16Bom)) {
+        utf16_ = true;
+        const QByteArray body = content.mid(2);
+        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(body.constData()), body.size() / 2);
+    } else {
+        text = ansi::decode(content);
+    }
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        const qsizetype endLen = (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+        lines_.append({text.mid(start, i - start), text.mid(i, endLen)});
+        i += endLen - 1;
+        start = i + 1;
+    }
+    if (start < n)
+        lines_.append({text.mid(start), QString()});
+}
+
+std::optional<IniDocument> IniDocument::load(const QString& path) {
+    QFile f(path);
+    if (!f.exists())
+        return IniDocument();
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return IniDocument(f.readAll());
+}
+
+IniDocument::Location IniDocument::locate(const QString& section, const QString& key) const {
+    Location loc;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const Parsed p = parse(lines_[i].text);
+        if (loc.header < 0) {
+            if (p.kind == Kind::Header && sameName(p.name, section))
+                loc.header = i;
+            continue;
+        }
+        if (p.kind == Kind::Header)
+            break;
+        if (p.kind != Kind::Key)
+            continue;
+        loc.lastKey = i;
+        if (loc.key < 0 && sameName(p.name, key))
+            loc.key = i;
+    }
+    return loc;
+}
+
+QString IniDocument::value(const QString& section, const QString& key) const {
+    const Location loc = locate(trimSpaces(section), trimSpaces(key));
+    if (loc.key < 0)
+        return {};
+    return ansi::leftBytes(unquote(parse(lines_[loc.key].text).value), kMaxValueBytes);
+}
+
+void IniDocument::insertLine(qsizetype at, const QString& text) {
+    if (at > 0 && lines_[at - 1].ending.isEmpty())
+        lines_[at - 1].ending = QStringLiteral("\r\n");
+    lines_.insert(at, {text, QStringLiteral("\r\n")});
+}
+
+bool IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
+    if (value.contains(u'\r') || value.contains(u'\n'))
+        return false; // a line break would inject lines into the file
+    const QString sec = trimSpaces(section);
+    const QString k = trimSpaces(key);
+    const Location loc = locate(sec, k);
+    if (loc.header < 0) {
+        insertLine(lines_.size(), u'[' + sec + u']');
+        insertLine(lines_.size(), k + u'=' + value);
+    } else if (loc.key >= 0) {
+        lines_[loc.key] = {parse(lines_[loc.key].text).name + u'=' + value, QStringLiteral("\r\n")};
+    } else {
+        insertLine((loc.lastKey >= 0 ? loc.lastKey : loc.header) + 1, k + u'=' + value);
+    }
+    return true;
+}
+
+QByteArray IniDocument::toBytes() const {
+    QString text;
+    for (const Line& l : lines_)
+        text += l.text + l.ending;
+    if (!utf16_)
+        return ansi::encode(text);
+    return kUtf16Bom + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+namespace ini {
+
+QString readValue(const QString& file, const QString& section, const QString& key) {
+    const std::optional<IniDocument> doc = IniDocument::load(file);
+    return doc ? doc->value(section, key) : QString();
+}
+
+bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value) {
+    std::optional<IniDocument> doc = IniDocument::load(file);
+    if (!doc || !doc->setValue(section, key, value))
+        return false;
+    return doc->save(file);
+}
+
+} // namespace ini
+
+bool IniDocument::save(const QString& path) const {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = toBytes();
+    if (out.write(bytes) != bytes.size())
+        return false;
+    return out.commit();
+}

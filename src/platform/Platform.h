@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Dialogs.h"
+#include "ForeignWindows.h"
+#include "Tray.h"
+
+#include <memory>
+
+// Every door to the operating system the program uses, chosen once at start-up.
+struct Platform {
+    Dialogs& dialogs;
+    Tray& tray;
+    ForeignWindows& windows;
+};
+
+// The implementation for this desktop; owns the objects the Platform refers to.
+class NativePlatform final {
+public:
+    NativePlatform();
+    ~NativePlatform();
+    Platform& get() { return platform_; }
+
+private:
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<Tray> tray_;
+    std::unique_ptr<ForeignWindows> windows_;
+    Platform platform_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+#include <optional>
+
+// Fonts, colours and lengths as the forms are designed: "宋体", 0x00BBGGRR colours, twips.
+namespace appearance {
+
+inline constexpr double kMinFontSize = 1;
+inline constexpr double kMaxFontSize = 500;
+
+// "宋体" or the first installed family that shows Chinese as well.
+QFont songti(double points, bool bold);
+
+// A 0x00BBGGRR colour, or a system colour (0x800000nn); nullopt for anything else.
+std::optional<QColor> toQColor(int color);
+
+// Twips (1/1440 inch) to pixels at the screen's logical resolution.
+int twips(int value);
+// A geometry given in twips.
+QRect twipsRect(int left, int top, int width, int height);
+
+} // namespace appearance

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// A document view that keeps the text exactly as it was set: CR LF stays two characters,
+// a lone LF or CR one, and caret offsets count in that text. The editor underneath knows
+// only paragraphs, so each paragraph remembers the line end that closed it.
+class DocumentView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DocumentView(QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+
+    int selStart() const;
+    void setSelStart(int offset);
+    QString selText() const;
+    void setSelText(const QString& text);
+
+    bool locked() const { return isReadOnly(); }
+    void setLocked(bool locked) { setReadOnly(locked); }
+
+    double fontSize() const { return font().pointSizeF(); }
+    bool setFontSize(double points); // refuses sizes the view cannot show
+    bool bold() const { return font().bold(); }
+    void setBold(bool bold);
+
+    // Colours as 0x00BBGGRR values (or system colours); false when the value is refused.
+    int foreColor() const { return foreColor_; }
+    bool setForeColor(int color);
+    int backColor() const { return backColor_; }
+    bool setBackColor(int color);
+
+signals:
+    void change();
+    void dblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int toExact(int position) const;
+    int toDisplay(int offset) const;
+    QString endingOf(const QTextBlock& block) const;
+    void applyColors();
+
+    QString defaultEnding_ = QStringLiteral("\r\n");
+    bool mixedEndings_ = false;
+    int foreColor_ = 0xFFFFFF;
+    int backColor_ = 0x000000;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QAction;
+class QMenu;
+
+// A menu item array: item 0 exists at design time, items 1, 2, ... are loaded at run time
+// and stand in index order before a fixed item of the same menu.
+class MenuArray final : public QObject {
+    Q_OBJECT
+public:
+    MenuArray(QMenu* menu, QAction* first, QAction* before, QObject* parent = nullptr);
+
+    int count() const { return int(items_.size()); } // item 0 included
+    QAction* item(int index) const { return items_.value(index); }
+    QAction* load();  // appends item count() and returns it
+    void unloadLast(); // never item 0
+
+signals:
+    void clicked(int index);
+
+private:
+    void connectItem(QAction* action, int index);
+
+    QMenu* menu_;
+    QAction* before_;
+    QList<QAction*> items_;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLabel>
+#include <QList>
+#include <QObject>
+
+class QAbstractButton;
+
+// Option buttons that form one group: selecting one clears the others, and a selection made
+// from code raises clicked() just as a click does. Clearing one from code raises nothing.
+// Unlike an exclusive QButtonGroup, the group may end with none selected.
+class OptionGroup final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    int add(QAbstractButton* button); // returns its index
+    QAbstractButton* button(int index) const { return buttons_.value(index); }
+    int size() const { return int(buttons_.size()); }
+    bool value(int index) const;
+    void setValue(int index, bool selected);
+
+signals:
+    void clicked(int index);
+
+private:
+    QList<QAbstractButton*> buttons_;
+};
+
+// A label whose caption change raises change(), from code as from anywhere.
+class VbLabel final : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    QString caption() const { return text(); }
+    void setCaption(const QString& caption);
+
+signals:
+    void change();
+};
+
+// The free-text Tag every control and menu item carries.
+namespace vb {
+QString tag(const QObject* object);
+void setTag(QObject* object, const QString& tag);
+} // namespace vb

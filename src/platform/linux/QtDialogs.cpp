@@ -1,0 +1,76 @@
+#include "QtDialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon toQt(Dialogs::Icon icon) {
+    switch (icon) {
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    case Dialogs::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString filterOf(const Dialogs::FileRequest& r) {
+    // Qt reads the pattern from the last parentheses of an entry.
+    return r.filterDescription + QStringLiteral(" (") + r.filterPattern + u')';
+}
+
+} // namespace
+
+Dialogs::Answer QtDialogs::message(QWidget* owner, const Message& m) {
+    QMessageBox box(toQt(m.icon), m.title, m.text, QMessageBox::NoButton, owner);
+    struct Choice {
+        Answer answer;
+        QString caption;
+        QMessageBox::ButtonRole role;
+    };
+    QList<Choice> choices;
+    switch (m.buttons) {
+    case Buttons::Ok: choices = {{Answer::Ok, QStringLiteral("确定"), QMessageBox::AcceptRole}}; break;
+    case Buttons::YesNo:
+        choices = {{Answer::Yes, QStringLiteral("是(&Y)"), QMessageBox::YesRole},
+                   {Answer::No, QStringLiteral("否(&N)"), QMessageBox::NoRole}};
+        break;
+    case Buttons::YesNoCancel:
+        choices = {{Answer::Yes, QStringLiteral("是(&Y)"), QMessageBox::YesRole},
+                   {Answer::No, QStringLiteral("否(&N)"), QMessageBox::NoRole},
+                   {Answer::Cancel, QStringLiteral("取消"), QMessageBox::RejectRole}};
+        break;
+    }
+    QHash<QAbstractButton*, Answer> answers;
+    for (const Choice& c : choices) {
+        QPushButton* b = box.addButton(c.caption, c.role);
+        answers.insert(b, c.answer);
+        if (c.answer == m.defaultAnswer)
+            box.setDefaultButton(b);
+    }
+    box.exec();
+    // Closing the box without a button is Cancel where there is one, otherwise the last button.
+    if (auto it = answers.find(box.clickedButton()); it != answers.end())
+        return *it;
+    return choices.back().answer;
+}
+
+std::optional<QString> QtDialogs::openFile(QWidget* owner, const FileRequest& r) {
+    const QString path = QFileDialog::getOpenFileName(owner, r.title, r.initialFolder, filterOf(r));
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+std::optional<QString> QtDialogs::saveFile(QWidget* owner, const FileRequest& r) {
+    const QString path = QFileDialog::getSaveFileName(owner, r.title, r.initialFolder, filterOf(r));
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+std::optional<int> QtDialogs::chooseColor(QWidget* owner) {
+    const QColor c = QColorDialog::getColor(Qt::black, owner);
+    if (!c.isValid())
+        return std::nullopt;
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}

@@ -1,0 +1,19 @@
+#include "DocumentFile.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/FileSystem.h"
+
+namespace document_file {
+
+std::optional<QString> read(const QString& path) {
+    const std::optional<QByteArray> bytes = fs::readAll(path);
+    if (!bytes)
+        return std::nullopt;
+    return ansi::decode(*bytes);
+}
+
+bool write(const QString& path, const QString& text) {
+    return !path.isEmpty() && fs::writeAll(path, ansi::encode(text + QStringLiteral("\r\n")));
+}
+
+} // namespace document_file

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Documents on disk: text in the ANSI code page.
+namespace document_file {
+
+// The whole file decoded; nullopt when it cannot be read.
+std::optional<QString> read(const QString& path);
+// The whole text followed by CR LF, creating or replacing the file safely.
+bool write(const QString& path, const QString& text);
+
+} // namespace document_file

@@ -1,0 +1,174 @@
+#include "Form1.h"
+
+#include "platform/controls/Appearance.h"
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/MenuArray.h"
+#include "platform/controls/VbTimer.h"
+#include "safe_reading/SafeReadingPanel.h"
+#include "shell/AppIcon.h"
+#include "shell/Lifecycle.h"
+#include "shell/Program.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+using appearance::twips;
+
+Form1::Form1(Program& program) : program_(program) {
+    setWindowTitle(QStringLiteral("个人"));
+    Image1 = builtInIcon();
+    resize(twips(10095), twips(6735));
+    buildMenus();
+    buildClientArea();
+
+    Timer1 = new VbTimer(60000, true, this);
+    Timer2 = new VbTimer(1000, false, this);
+    Timer3 = new VbTimer(5000, false, this);
+    Timer4 = new VbTimer(60000, true, this);
+
+    for (DocumentView* view : {Text1, text12}) {
+        connect(view, &DocumentView::change, this, [this] { program_.m.TextDirty = true; });
+        connect(view, &DocumentView::dblClick, this, [this] { setWindowState(windowState() | Qt::WindowMinimized); });
+    }
+    connect(MUNexit, &QAction::triggered, this, &Form1::close);
+    connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);
+}
+
+void Form1::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const QString& caption) { return menu->addAction(caption); };
+
+    Munfile = bar->addMenu(QStringLiteral("文件(&F)"));
+    open = item(Munfile, QStringLiteral("打开(&O)"));
+    Save = item(Munfile, QStringLiteral("保存(&S)"));
+    MUNexit = item(Munfile, QStringLiteral("退出"));
+
+    FONTA = bar->addMenu(QStringLiteral("格式(&O)"));
+    ZFSIZE = item(FONTA, QStringLiteral("字体增大"));
+    Xfsize = item(FONTA, QStringLiteral("字体减小"));
+    Fcuti = item(FONTA, QStringLiteral("粗体"));
+    Fcuti->setCheckable(true);
+    Fcolor = item(FONTA, QStringLiteral("字体色"));
+    Bcolor = item(FONTA, QStringLiteral("背景色"));
+
+    Edit = bar->addMenu(QStringLiteral("编辑(&E)"));
+    Undo = item(Edit, QStringLiteral("撤销(&U)"));
+    Redo = item(Edit, QStringLiteral("重复"));
+    Redo->setVisible(false);
+    ABC1 = Edit->addSeparator();
+    x = item(Edit, QStringLiteral("剪切(&X)"));
+    Copy = item(Edit, QStringLiteral("复制(&C)"));
+    ZHT = item(Edit, QStringLiteral("粘贴(&V)"));
+    Del = item(Edit, QStringLiteral("删除(&L)"));
+    QIKONG = item(Edit, QStringLiteral("清空"));
+    ABC2 = Edit->addSeparator();
+    Manufind = item(Edit, QStringLiteral("查找(&F)"));
+    Manutihuan = item(Edit, QStringLiteral("替换(&R)"));
+    for (QAction* hidden : {ABC2, Manufind, Manutihuan})
+        hidden->setVisible(false);
+
+    ManuTools = bar->addMenu(QStringLiteral("工具(&T)"));
+    frm2 = item(ManuTools, QStringLiteral("文本管理(&A)"));
+    Manufindread = ManuTools->addMenu(QStringLiteral("找小说(&S)"));
+    const char* sites[] = {"百度网页搜索", "谷歌网页搜索", "百度小说搜索排行", "谷歌小说搜索排行",
+                           "爱搜书网", "起点中文网", "爱电子书吧"};
+    for (size_t i = 0; i < Manufindx.size(); ++i)
+        Manufindx[i] = item(Manufindread, QString::fromUtf8(sites[i]));
+    Manuclosesceen = item(ManuTools, QStringLiteral("关闭显示器(&C)"));
+    Manuoption = item(ManuTools, QStringLiteral("设置(&O)"));
+
+    btread = bar->addAction(QStringLiteral("安全模式(&Q)"));
+
+    MANULI = bar->addMenu(QStringLiteral("最近阅读(&L)"));
+    QAction* resume = item(MANULI, QStringLiteral("继续上次阅读"));
+    abcddddd = MANULI->addSeparator();
+    Lishiq = item(MANULI, QStringLiteral("清除阅读纪录"));
+    Lishi = new MenuArray(MANULI, resume, abcddddd, this);
+
+    manuhelp = bar->addMenu(QStringLiteral("帮助(&H)"));
+    about = item(manuhelp, QStringLiteral("内容(&F)"));
+    ManuMYsite = item(manuhelp, QStringLiteral("访问主页-留言(&M)"));
+
+    Nextstr = bar->addAction(QStringLiteral("下一篇(&N)"));
+}
+
+void Form1::buildClientArea() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    Text1 = new DocumentView(client);
+    text12 = new DocumentView(client);
+    text12->hide();
+    Text4 = new QLineEdit(client);
+    Text4->hide();
+
+    const QFont pageFont = appearance::songti(15.75, true);
+    Command1 = new QPushButton(QStringLiteral("下一页"), client);
+    Command2 = new QPushButton(QStringLiteral("上一页"), client);
+    for (QPushButton* b : {Command1, Command2}) {
+        b->setFont(pageFont);
+        b->resize(twips(1335), twips(615));
+    }
+    Frame2 = new SafeReadingPanel(client);
+}
+
+DocumentView* Form1::activeView() const { return Text1->isHidden() ? text12 : Text1; }
+
+bool Form1::editingEnabled() const { return Save->isVisible(); }
+
+void Form1::setEditingEnabled(bool enabled) {
+    Save->setVisible(enabled);
+    Edit->menuAction()->setVisible(enabled);
+}
+
+void Form1::restore() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    showNormal();
+    raise();
+    activateWindow();
+    update();
+    setFocus();
+}
+
+bool Form1::unload() {
+    if (unloaded_)
+        return true;
+    unloaded_ = lifecycle::Unload(program_);
+    if (unloaded_)
+        emit unloaded();
+    return unloaded_;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (unload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A minimised reader hides in the notification area, where there is one to come back from.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && program_.platform.tray.available())
+        hide();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layoutClientArea();
+}
+
+void Form1::layoutClientArea() {
+    const QSize area = centralWidget()->size();
+    Text1->setGeometry(QRect(QPoint(0, 0), area));
+    text12->setGeometry(QRect(QPoint(0, 0), area));
+    const int top = Text1->height() - twips(180);
+    Command1->move(Text1->width() - Command1->width() - twips(400), top);
+    Command2->move(Command1->x() - Command1->width() - twips(190), top);
+    for (QPushButton* b : {Command1, Command2})
+        b->setText(QStringLiteral("~"));
+    // The panel is centred on the window's outer size, as designed.
+    const QSize outer = frameGeometry().size();
+    Frame2->move(outer.width() / 2 - Frame2->width() / 2, outer.height() / 2 - Frame2->height() / 2);
+}

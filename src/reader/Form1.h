@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+
+class Program;
+class DocumentView;
+class MenuArray;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class SafeReadingPanel;
+class VbTimer;
+
+// The reader window: the two document views, the menu bar, the paging buttons and the
+// safe-reading panel. Start-up and shut-down run in shell/Lifecycle.
+class Form1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(Program& program);
+
+    // Closes the window as its close box does; false when the user kept it open.
+    bool unload();
+
+    DocumentView* Text1;  // the plain view, small documents
+    DocumentView* text12; // the view for large documents
+    QIcon Image1;         // the window icon picture
+    QLineEdit* Text4;     // hidden helper box
+    QPushButton* Command1; // "下一页"
+    QPushButton* Command2; // "上一页"
+    SafeReadingPanel* Frame2;
+    VbTimer* Timer1; // auto-save, every minute
+    VbTimer* Timer2; // safe-reading step
+    VbTimer* Timer3; // five-second capture of a chosen window
+    VbTimer* Timer4; // rest reminder, every minute
+    int AutoSaveTicks = 0;
+
+    QMenu* Munfile;
+    QAction* open;
+    QAction* Save;
+    QAction* MUNexit;
+    QMenu* FONTA;
+    QAction* ZFSIZE;
+    QAction* Xfsize;
+    QAction* Fcuti;
+    QAction* Fcolor;
+    QAction* Bcolor;
+    QMenu* Edit;
+    QAction* Undo;
+    QAction* Redo;
+    QAction* ABC1;
+    QAction* x;
+    QAction* Copy;
+    QAction* ZHT;
+    QAction* Del;
+    QAction* QIKONG;
+    QAction* ABC2;
+    QAction* Manufind;
+    QAction* Manutihuan;
+    QMenu* ManuTools;
+    QAction* frm2;
+    QMenu* Manufindread;
+    std::array<QAction*, 7> Manufindx;
+    QAction* Manuclosesceen;
+    QAction* Manuoption;
+    QAction* btread;
+    QMenu* MANULI;
+    MenuArray* Lishi; // item 0: "继续上次阅读"; entries from 1
+    QAction* abcddddd;
+    QAction* Lishiq;
+    QMenu* manuhelp;
+    QAction* about;
+    QAction* ManuMYsite;
+    QAction* Nextstr;
+
+    // The visible view; its text and caret are the document's.
+    DocumentView* activeView() const;
+    // Editing is enabled while Save is visible; the Edit menu follows it.
+    bool editingEnabled() const;
+    void setEditingEnabled(bool enabled);
+    // Brings the window back from the tray or the minimised state.
+    void restore();
+
+signals:
+    // The shut-down went through: no window of the program is left.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildClientArea();
+    void layoutClientArea();
+
+    Program& program_;
+    bool unloaded_ = false;
+};

@@ -1,0 +1,75 @@
+#include "SafeReadingPanel.h"
+
+#include "platform/controls/Appearance.h"
+#include "platform/controls/VbControls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using appearance::twipsRect;
+
+namespace {
+
+template <typename W> W* place(W* widget, int left, int top, int width, int height) {
+    widget->setGeometry(twipsRect(left, top, width, height));
+    return widget;
+}
+
+QLabel* autoSizedLabel(const QString& caption, QWidget* parent, int left, int top) {
+    auto* label = new QLabel(caption, parent);
+    label->move(appearance::twips(left), appearance::twips(top));
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* numberBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setAlignment(Qt::AlignRight);
+    box->setFont(appearance::songti(14.25, true));
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, QColor(64, 0, 0));
+    box->setPalette(p);
+    return box;
+}
+
+} // namespace
+
+SafeReadingPanel::SafeReadingPanel(QWidget* parent)
+    : QGroupBox(QStringLiteral("   --安全模式"), parent), Option1(new OptionGroup(this)),
+      LineOptions(new OptionGroup(this)) {
+    setFont(appearance::songti(10.5, false));
+    resize(appearance::twips(3735), appearance::twips(2355));
+
+    Command5 = place(new QPushButton(QStringLiteral("×"), this), 0, 0, 615, 315);
+    Command5->setFont(appearance::songti(14.25, true));
+    Command5->setToolTip(QStringLiteral("隐藏控制面板"));
+
+    Label2[0] = autoSizedLabel(QStringLiteral("每次更换字数："), this, 240, 360);
+    Text2 = place(numberBox(this), 1560, 240, 615, 375);
+    Command3 = place(new QPushButton(QStringLiteral("开始"), this), 2400, 240, 1215, 375);
+
+    Label2[1] = autoSizedLabel(QStringLiteral("文字变换时间："), this, 240, 840);
+    Text3 = place(numberBox(this), 1560, 720, 615, 375);
+    Text3->setReadOnly(true);
+    Command6 = place(new QPushButton(QStringLiteral("↓"), this), 2280, 780, 255, 315);
+    Command7 = place(new QPushButton(QStringLiteral("↑"), this), 2520, 780, 255, 315);
+    Command4 = place(new QPushButton(QStringLiteral("停止"), this), 2880, 720, 735, 375);
+
+    Frame3 = place(new QGroupBox(QStringLiteral("显示位置"), this), 120, 1140, 3495, 1095);
+    Option1Buttons = {place(new QRadioButton(QStringLiteral("焦点窗口标题栏"), Frame3), 120, 240, 1695, 255),
+                      place(new QRadioButton(QStringLiteral("指定窗口标题栏"), Frame3), 1800, 240, 1575, 255),
+                      place(new QRadioButton(QStringLiteral("文字显示条"), Frame3), 120, 600, 1215, 255)};
+    for (QRadioButton* b : Option1Buttons)
+        Option1->add(b);
+
+    Frame4 = place(new QWidget(Frame3), 1440, 450, 1995, 555);
+    Frame4->hide();
+    Option2 = place(new QPushButton(QStringLiteral("单行"), Frame4), 180, 120, 735, 350);
+    Option3 = place(new QPushButton(QStringLiteral("双行"), Frame4), 1080, 120, 735, 350);
+    LineOptions->add(Option2);
+    LineOptions->add(Option3);
+
+    hide();
+}

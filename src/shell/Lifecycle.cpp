@@ -1,0 +1,130 @@
+#include "Lifecycle.h"
+
+#include "Program.h"
+#include "Rules.h"
+#include "SettingsStore.h"
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/MenuArray.h"
+#include "platform/controls/VbControls.h"
+#include "platform/controls/VbTimer.h"
+#include "reader/DocumentFile.h"
+#include "reader/Form1.h"
+#include "safe_reading/Form3.h"
+#include "safe_reading/SafeReadingPanel.h"
+#include "text_manager/Form2.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace lifecycle {
+
+QString commandLineText(const QStringList& arguments) { return arguments.join(u' '); }
+
+namespace {
+
+QString withoutOuterQuotes(QString text) {
+    if (text.startsWith(u'"'))
+        text.remove(0, 1);
+    if (text.endsWith(u'"'))
+        text.chop(1);
+    return text;
+}
+
+void sizeToScreen(Form1& f) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    f.resize(area.width() * 3 / 5, area.height() * 3 / 5);
+    f.move(area.center() - QPoint(f.width() / 2, f.height() / 2));
+}
+
+} // namespace
+
+void Load(Program& program, const QString& commandLine) {
+    Module1& m = program.m;
+    Form1& f = program.form1();
+
+    f.AutoSaveTicks = 0;
+    m.CurrentFile.clear();
+    f.text12->setFontSize(f.Text1->fontSize());
+    f.text12->setBold(f.Text1->bold());
+    f.text12->hide();
+    f.Text1->move(0, 0);
+    f.text12->move(0, 0);
+    sizeToScreen(f);
+    m.ResumeFile.clear();
+    f.setWindowIcon(f.Image1);
+    m.AppCaption = kAppCaption;
+
+    QAction* resume = f.Lishi->item(0);
+    if (PathExists(program.programFile(settings::kFileName))) {
+        settings::LoadSettings(program);
+        resume->setEnabled(PathExists(rules::trimBlanks(m.ResumeFile)));
+        if (m.ReminderMinutes < 0)
+            m.ReminderMinutes = 0;
+        const QString icon = rules::trimBlanks(m.IconFile);
+        const QIcon custom = PathExists(icon) ? QIcon(icon) : QIcon();
+        if (!custom.isNull() && !custom.availableSizes().isEmpty())
+            f.Image1 = custom;
+        else
+            m.IconFile.clear();
+    } else {
+        settings::ApplyDefaultSettings(program);
+        resume->setEnabled(false);
+    }
+
+    vb::setTag(f.Timer4, QString::number(m.ReminderMinutes));
+    program.form2().hide();
+    program.form3().hide();
+
+    m.CurrentFile = withoutOuterQuotes(commandLine);
+    if (FileExtension(m.CurrentFile) != u"txt")
+        m.CurrentFile.clear();
+
+    f.setWindowIcon(f.Image1);
+    f.setWindowTitle(m.AppCaption);
+    m.TextDirty = false;
+    m.TrayIconData = f.windowIcon();
+    program.platform.tray.add(m.TrayIconData);
+    f.show();
+}
+
+bool Unload(Program& program) {
+    Module1& m = program.m;
+    Form1& f = program.form1();
+    Dialogs& dialogs = program.platform.dialogs;
+
+    const QString text = f.activeView()->text();
+    if (m.TextDirty && f.editingEnabled()) {
+        const Dialogs::Answer answer = dialogs.message(
+            &f, {QStringLiteral("文件已修改。\n\n是否保存文件？"), QStringLiteral("记事本"),
+                 Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Warning, Dialogs::Answer::Yes});
+        if (answer == Dialogs::Answer::Cancel) {
+            f.restore();
+            return false;
+        }
+        if (answer == Dialogs::Answer::Yes &&
+            (!document_file::write(m.CurrentFile, text) || !PathExists(m.CurrentFile))) {
+            dialogs.message(&f, {QStringLiteral("文件未保存"), QStringLiteral("警告"), Dialogs::Buttons::Ok,
+                                 Dialogs::Icon::None, Dialogs::Answer::Ok});
+            return false;
+        }
+    }
+
+    settings::SaveSettings(program);
+    f.hide();
+    f.Text1->setText({});
+    f.text12->setText({});
+    program.platform.tray.remove();
+    if (program.form3Loaded() && program.form3().isVisible()) {
+        ForeignWindows& windows = program.platform.windows;
+        const bool chosen = f.Frame2->Option1->value(1);
+        windows.setTitle(m.TargetWindow, chosen ? m.TargetTitle : QString());
+    }
+    program.unloadSecondaryWindows();
+    return true;
+}
+
+} // namespace lifecycle

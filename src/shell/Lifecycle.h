@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Program;
+
+// Start-up and shut-down of the reader window.
+namespace lifecycle {
+
+inline const QString kAppCaption = QStringLiteral("青灯阁 V1.6.2      制作：林间客");
+
+// The command line as one text: the arguments after the program's name, joined by blanks.
+QString commandLineText(const QStringList& arguments);
+
+// Builds the run-time state and shows Form1, opening the document the command line names.
+void Load(Program& program, const QString& commandLine);
+
+// Offers to save a modified document, saves settings and history and closes every window.
+// False when the user kept the program running (Cancel, or the save failed).
+bool Unload(Program& program);
+
+} // namespace lifecycle

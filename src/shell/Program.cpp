@@ -1,0 +1,33 @@
+#include "Program.h"
+
+#include "platform/FileSystem.h"
+#include "reader/Form1.h"
+#include "safe_reading/Form3.h"
+#include "text_manager/Form2.h"
+
+Program::Program(Platform& platform, const QString& folder)
+    : platform(platform), folder_(folder), form1_(new Form1(*this)) {}
+
+Program::~Program() {
+    unloadSecondaryWindows();
+    delete form1_;
+}
+
+QString Program::programFile(const QString& name) const { return folder_ + fs::kSeparator + name; }
+
+Form2& Program::form2() {
+    if (!form2_)
+        form2_ = new Form2(*this); // takes Form1's icon as it is now
+    return *form2_;
+}
+
+Form3& Program::form3() {
+    if (!form3_)
+        form3_ = new Form3(form1_->windowIcon());
+    return *form3_;
+}
+
+void Program::unloadSecondaryWindows() {
+    delete form2_;
+    delete form3_;
+}

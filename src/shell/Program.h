@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Module1.h"
+#include "platform/Platform.h"
+
+#include <QPointer>
+#include <QString>
+
+class Form1;
+class Form2;
+class Form3;
+
+// One run of the program: the shared state, the platform and the windows.
+class Program final {
+public:
+    Program(Platform& platform, const QString& folder);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Module1 m;
+    Platform& platform;
+
+    // A file of the program folder (Options.ini, Lishi.ly, read.txt, the custom icon).
+    QString programFile(const QString& name) const;
+    const QString& folder() const { return folder_; }
+
+    Form1& form1() { return *form1_; }
+    // The secondary windows are loaded hidden on first use and may be unloaded.
+    Form2& form2();
+    Form3& form3();
+    bool form3Loaded() const { return !form3_.isNull(); }
+    void unloadSecondaryWindows();
+
+private:
+    QString folder_;
+    Form1* form1_;
+    QPointer<Form2> form2_;
+    QPointer<Form3> form3_;
+};

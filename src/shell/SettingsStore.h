@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class Program;
+
+// The 21 keys of section OPTION of Options.ini, read once at start-up and written at exit.
+namespace settings {
+
+inline const QString kSection = QStringLiteral("OPTION");
+inline const QString kFileName = QStringLiteral("Options.ini");
+
+// The keys in their fixed order.
+const std::array<QString, 21>& keys();
+
+void LoadSettings(Program& program);
+void ApplyDefaultSettings(Program& program);
+void SaveSettings(Program& program);
+
+} // namespace settings

@@ -1,0 +1,131 @@
+#include "BrowserLists.h"
+
+#include "platform/FileSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace {
+
+QString cleanFolder(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+} // namespace
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
+    QStringList roots;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady() && !roots.contains(v.rootPath()))
+            roots.append(v.rootPath());
+    if (!roots.contains(QStringLiteral("/")))
+        roots.append(QStringLiteral("/"));
+    std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
+        return (a == u"/") != (b == u"/") ? a == u"/" : a < b;
+    });
+    for (const QString& r : roots)
+        addItem(r, r);
+    setCurrentIndex(-1);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        currentFolder_ = drive();
+        emit change();
+    });
+}
+
+bool DriveList::setDrive(const QString& path) {
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    int best = -1;
+    for (int i = 0; i < count(); ++i) {
+        const QString root = itemData(i).toString();
+        const bool holds = clean == root || clean.startsWith(root.endsWith(u'/') ? root : root + u'/');
+        if (holds && (best < 0 || root.size() > itemData(best).toString().size()))
+            best = i;
+    }
+    if (best < 0)
+        return false;
+    currentFolder_ = fs::isFolder(clean) ? clean : itemData(best).toString();
+    setCurrentIndex(best);
+    emit change();
+    return true;
+}
+
+FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { setPath(item->data(Qt::UserRole).toString()); });
+}
+
+bool FolderList::setPath(const QString& folder) {
+    if (!fs::isFolder(folder))
+        return false;
+    const QString clean = cleanFolder(folder);
+    const bool changed = clean != path_;
+    path_ = clean;
+    fill();
+    if (changed)
+        emit change();
+    return true;
+}
+
+void FolderList::fill() {
+    clear();
+    QStringList chain;
+    for (QDir d(path_);; ) {
+        chain.prepend(d.absolutePath());
+        if (!d.cdUp())
+            break;
+    }
+    int depth = 0;
+    for (const QString& p : chain) {
+        const QString name = p == u"/" ? p : QFileInfo(p).fileName();
+        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, this);
+        item->setData(Qt::UserRole, p);
+        ++depth;
+    }
+    setCurrentRow(count() - 1);
+    QDir dir(path_);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub.fileName(), this);
+        item->setData(Qt::UserRole, sub.absoluteFilePath());
+    }
+}
+
+FileList::FileList(QWidget* parent, const QString& pattern) : QListWidget(parent), pattern_(pattern) {
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+bool FileList::setPath(const QString& folder) {
+    if (!fs::isFolder(folder))
+        return false;
+    path_ = cleanFolder(folder);
+    refresh();
+    return true;
+}
+
+bool FileList::setFileName(const QString& name) {
+    if (fs::isFolder(name))
+        return setPath(name);
+    const QFileInfo info(name);
+    if (!info.isFile() || !setPath(info.absolutePath()))
+        return false;
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSelected(item(i)->text() == info.fileName());
+    return true;
+}
+
+void FileList::refresh() {
+    clear();
+    if (path_.isEmpty())
+        return;
+    QDir dir(path_, pattern_, QDir::Name | QDir::IgnoreCase, QDir::Files | QDir::Hidden | QDir::System);
+    addItems(dir.entryList());
+}
+
+QStringList FileList::selectedPaths() const {
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected())
+            out.append(QDir(path_).filePath(item(i)->text()));
+    return out;
+}

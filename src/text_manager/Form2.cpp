@@ -1,0 +1,99 @@
+#include "Form2.h"
+
+#include "BrowserLists.h"
+#include "platform/controls/Appearance.h"
+#include "reader/Form1.h"
+#include "shell/Program.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using appearance::twipsRect;
+
+namespace {
+
+template <typename W> W* place(W* widget, int left, int top, int width, int height) {
+    widget->setGeometry(twipsRect(left, top, width, height));
+    return widget;
+}
+
+} // namespace
+
+Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_(program) {
+    setWindowTitle(QStringLiteral("文本管理"));
+    setWindowIcon(program.form1().windowIcon());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFixedSize(appearance::twips(6630), appearance::twips(4440));
+    const QFont small = appearance::songti(10.5, false);
+
+    Label1[0] = new QLabel(QStringLiteral("建议同时按下shift键或ctrl键，点击鼠标进行多项选择!"), this);
+    Label1[0]->setFont(small);
+    Label1[0]->move(appearance::twips(180), appearance::twips(120));
+    Label2 = new QLabel(this);
+    Label2->setFont(appearance::songti(12, true));
+    Label2->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0)"));
+    Label2->move(appearance::twips(5520), Label1[0]->y());
+
+    Drive1 = place(new DriveList(this), 240, 480, 2175, 300);
+    Dir1 = place(new FolderList(this), 240, 840, 2175, 3450);
+    File1 = place(new FileList(this, QStringLiteral("*.txt")), 2520, 480, 2295, 3330);
+    Filhtm = place(new FileList(this, QStringLiteral("*.htm")), 2520, 480, 2295, 3330);
+    Filhtml = place(new FileList(this, QStringLiteral("*.html")), 2520, 480, 2295, 3330);
+    Filhtm->hide();
+    Filhtml->hide();
+
+    Check1 = place(new QCheckBox(QStringLiteral("全部选择"), this), 2580, 3960, 1095, 255);
+    Command4 = place(new QPushButton(QStringLiteral("删除文件"), this), 3720, 3900, 1095, 375);
+    Command4->setFont(small);
+
+    Frame1 = place(new QGroupBox(QStringLiteral("文本分割"), this), 4920, 480, 1575, 1515);
+    Label1[1] = new QLabel(QStringLiteral("单文件字数"), Frame1);
+    Label1[1]->move(appearance::twips(120), appearance::twips(300));
+    Text1 = place(new QLineEdit(QStringLiteral("5000"), Frame1), 120, 600, 1335, 315);
+    Command3[1] = place(new QPushButton(QStringLiteral("分割保存"), Frame1), 120, 1020, 1335, 375);
+
+    Frame3 = place(new QGroupBox(QStringLiteral("文本合并"), this), 4920, 2040, 1575, 1155);
+    Check2 = place(new QCheckBox(QStringLiteral("备份原文件"), Frame3), 120, 300, 1335, 255);
+    Command1 = place(new QPushButton(QStringLiteral("合并保存"), Frame3), 120, 660, 1335, 375);
+
+    Command3[0] = place(new QPushButton(QStringLiteral("合并阅读"), this), 5040, 3360, 1335, 375);
+    Command3[0]->setFont(small);
+    Command2 = place(new QPushButton(QStringLiteral("退出"), this), 5040, 3900, 1335, 375);
+    Command2->setFont(small);
+    Combo1 = place(new QComboBox(this), 3180, 4620, 2295, 300);
+    Combo1->addItems({QStringLiteral("文本文件(*.txt)"), QStringLiteral("网页文件(*.htm)"),
+                      QStringLiteral("网页文件(*.html)")});
+
+    connect(Drive1, &DriveList::change, this, [this] { Dir1->setPath(Drive1->currentFolder()); });
+    connect(Dir1, &FolderList::change, this, &Form2::dirChanged);
+    connect(Check1, &QCheckBox::toggled, this, &Form2::check1Clicked);
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        program_.form1().setFocus();
+        hide();
+    });
+
+    // Load
+    Check1->setChecked(false);
+    Check2->setChecked(true);
+    Combo1->setCurrentIndex(0);
+}
+
+void Form2::dirChanged() {
+    for (FileList* list : {File1, Filhtm, Filhtml})
+        list->setPath(Dir1->path());
+    program_.m.ManagerDir = Dir1->path();
+    Check1->setChecked(false);
+}
+
+void Form2::check1Clicked(bool ticked) {
+    if (ticked) {
+        File1->selectAll();
+        return;
+    }
+    File1->clearSelection();
+    Label2->clear();
+}

@@ -1,0 +1,76 @@
+# Shared set-up for end-to-end runs: an Xvfb server with openbox, and a copy of the real
+# binary in a temporary program folder of its own.
+set -euo pipefail
+
+e2e_binary="$1"
+work="$(mktemp -d)"
+pids=()
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_desktop() {
+    exec 5> "$work/displayfd"
+    Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$work/displayfd" ] && break
+        sleep 0.1
+    done
+    DISPLAY=":$(head -n1 "$work/displayfd")"
+    export DISPLAY
+    openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start"
+}
+
+# Copies the binary into a program folder of its own: $work/app.
+install_program() {
+    mkdir -p "$work/app"
+    cp "$e2e_binary" "$work/app/qingdengge"
+}
+
+start_program() {
+    "$work/app/qingdengge" "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+}
+
+# Prints the id of the program's visible top-level window once it is mapped.
+wait_for_window() {
+    local id=""
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    fail "no window appeared; log: $(cat "$work/app.log")"
+}
+
+window_title() {
+    xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# Closes the window as a user does: the window manager's Alt+F4.
+close_as_user() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid"; return $?; }
+        sleep 0.1
+    done
+    fail "the program did not exit after Alt+F4"
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QHash>
+#include <QList>
+#include <QQueue>
+
+// The platform as tests steer it: dialogs answered from a script and recorded, a tray
+// that can be clicked, and foreign windows that exist only in memory.
+class FakeDialogs final : public Dialogs {
+public:
+    Answer message(QWidget* owner, const Message& message) override;
+    std::optional<QString> openFile(QWidget* owner, const FileRequest& request) override;
+    std::optional<QString> saveFile(QWidget* owner, const FileRequest& request) override;
+    std::optional<int> chooseColor(QWidget* owner) override;
+
+    // Steering: answers are taken in order; with none queued a message gets its default
+    // answer and a file or colour dialog is cancelled.
+    QQueue<Answer> messageAnswers;
+    QQueue<std::optional<QString>> fileAnswers;
+    QQueue<std::optional<int>> colorAnswers;
+    QList<Message> messages;
+    QList<FileRequest> fileRequests;
+};
+
+class FakeTray final : public Tray {
+    Q_OBJECT
+public:
+    bool available() const override { return hasTray; }
+    void add(const QIcon& icon) override;
+    void remove() override { shown = false; }
+
+    void clickLeft() { emit leftClicked(); }
+    bool hasTray = true;
+    bool shown = false;
+    QIcon icon;
+};
+
+class FakeWindows final : public ForeignWindows {
+public:
+    Handle activeWindow() override { return active; }
+    QString title(Handle window) override { return titles.value(window); }
+    void setTitle(Handle window, const QString& title) override;
+    void restore(Handle window) override { restored.append(window); }
+
+    // Steering: only windows listed in `titles` exist.
+    Handle active = 0;
+    QHash<Handle, QString> titles;
+    QList<Handle> restored;
+};
+
+struct FakePlatform {
+    FakeDialogs dialogs;
+    FakeTray tray;
+    FakeWindows windows;
+    Platform platform{dialogs, tray, windows};
+};

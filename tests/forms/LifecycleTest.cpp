@@ -1,0 +1,186 @@
+#include "ProgramFixture.h"
+
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/VbControls.h"
+#include "platform/controls/VbTimer.h"
+#include "reader/Form1.h"
+#include "safe_reading/Form3.h"
+#include "safe_reading/SafeReadingPanel.h"
+#include "shell/Lifecycle.h"
+#include "text_manager/Form2.h"
+
+#include <QAction>
+#include <QImage>
+#include <QSignalSpy>
+
+namespace {
+
+const QByteArray kEditingIni = "[OPTION]\r\nSaveVisible=True\r\n";
+
+class Lifecycle : public ProgramFixture {
+protected:
+    Form1& f() { return program->form1(); }
+    // Editing on, a document in the view and a change the user made.
+    void startEditing(const QString& document) {
+        writeFile("Options.ini", kEditingIni);
+        lifecycle::Load(*program, QString());
+        program->m.CurrentFile = document;
+        f().Text1->setText(QStringLiteral("改过的文字"));
+        ASSERT_TRUE(program->m.TextDirty);
+    }
+};
+
+TEST_F(Lifecycle, StartsHiddenAndShowsWithTheProgramCaptionAndTray) {
+    EXPECT_FALSE(f().isVisible());
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("个人"));
+    lifecycle::Load(*program, QString());
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("青灯阁 V1.6.2      制作：林间客"));
+    EXPECT_EQ(program->m.AppCaption, f().windowTitle());
+    EXPECT_FALSE(program->m.TextDirty);
+    EXPECT_TRUE(fake.tray.shown);
+    EXPECT_FALSE(program->form2().isVisible());
+    EXPECT_FALSE(program->form3().isVisible());
+    EXPECT_EQ(vb::tag(f().Timer4), QStringLiteral("0"));
+}
+
+TEST_F(Lifecycle, CommandLineKeepsOnlyTxtPathsWithoutTheirOuterQuotes) {
+    const struct {
+        QString commandLine;
+        QString currentFile;
+    } cases[] = {
+        {QStringLiteral("\"/books/a.txt\""), QStringLiteral("/books/a.txt")},
+        {QStringLiteral("/books/a.TXT"), QString()},
+        {QStringLiteral("/books/a"), QString()},
+        {QStringLiteral("\"/b/a.txt\" \"/b/c.txt\""), QStringLiteral("/b/a.txt\" \"/b/c.txt")},
+    };
+    for (const auto& c : cases) {
+        restart();
+        lifecycle::Load(*program, c.commandLine);
+        EXPECT_EQ(program->m.CurrentFile, c.currentFile) << c.commandLine.toStdString();
+        EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption);
+    }
+    EXPECT_EQ(lifecycle::commandLineText({QStringLiteral("/a b.txt"), QStringLiteral("x")}),
+              QStringLiteral("/a b.txt x"));
+}
+
+TEST_F(Lifecycle, ExitWithoutEditingNeverAsks) {
+    lifecycle::Load(*program, QString());
+    f().Text1->setText(QStringLiteral("x"));
+    EXPECT_TRUE(lifecycle::Unload(*program));
+    EXPECT_TRUE(fake.dialogs.messages.isEmpty());
+    EXPECT_FALSE(fake.tray.shown);
+    EXPECT_FALSE(f().isVisible());
+}
+
+TEST_F(Lifecycle, CancelKeepsTheProgramRunningAndVisible) {
+    startEditing(file("book.txt"));
+    f().hide();
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Cancel);
+    EXPECT_FALSE(lifecycle::Unload(*program));
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    const Dialogs::Message& asked = fake.dialogs.messages.first();
+    EXPECT_EQ(asked.text, QStringLiteral("文件已修改。\n\n是否保存文件？"));
+    EXPECT_EQ(asked.title, QStringLiteral("记事本"));
+    EXPECT_EQ(asked.buttons, Dialogs::Buttons::YesNoCancel);
+    EXPECT_EQ(asked.icon, Dialogs::Icon::Warning);
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_TRUE(program->m.TextDirty);
+    EXPECT_EQ(readFile("Options.ini"), kEditingIni); // settings are saved only when the exit goes on
+}
+
+TEST_F(Lifecycle, YesWritesTheDocumentWithATrailingLineEnd) {
+    startEditing(file("book.txt"));
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
+    EXPECT_TRUE(lifecycle::Unload(*program));
+    EXPECT_EQ(readFile("book.txt"), QByteArray("\xB8\xC4\xB9\xFD\xB5\xC4\xCE\xC4\xD7\xD6\r\n"));
+    EXPECT_TRUE(QFile::exists(file("Options.ini")));
+}
+
+TEST_F(Lifecycle, YesWithoutAWritableFileWarnsAndKeepsRunning) {
+    for (const QString& target : {QString(), file("no/such/folder/book.txt")}) {
+        restart();
+        fake.dialogs.messages.clear();
+        startEditing(target);
+        fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
+        EXPECT_FALSE(lifecycle::Unload(*program));
+        ASSERT_EQ(fake.dialogs.messages.size(), 2);
+        EXPECT_EQ(fake.dialogs.messages[1].text, QStringLiteral("文件未保存"));
+        EXPECT_EQ(fake.dialogs.messages[1].title, QStringLiteral("警告"));
+        EXPECT_EQ(fake.dialogs.messages[1].buttons, Dialogs::Buttons::Ok);
+        EXPECT_EQ(readFile("Options.ini"), kEditingIni);
+    }
+}
+
+TEST_F(Lifecycle, NoLeavesTheDocumentAlone) {
+    writeFile("book.txt", "old");
+    startEditing(file("book.txt"));
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::No);
+    EXPECT_TRUE(lifecycle::Unload(*program));
+    EXPECT_EQ(readFile("book.txt"), QByteArray("old"));
+}
+
+TEST_F(Lifecycle, ClosingTheWindowRunsTheShutDown) {
+    lifecycle::Load(*program, QString());
+    QSignalSpy unloaded(&f(), &Form1::unloaded);
+    f().MUNexit->trigger();
+    EXPECT_EQ(unloaded.count(), 1);
+    EXPECT_TRUE(QFile::exists(file("Options.ini")));
+}
+
+TEST_F(Lifecycle, DoubleClickSendsTheReaderToTheTrayAndAClickBringsItBack) {
+    lifecycle::Load(*program, QString());
+    emit f().Text1->dblClick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f().isVisible());
+    fake.tray.clickLeft();
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_FALSE(f().isMinimized());
+    fake.tray.clickLeft(); // also when already visible
+    EXPECT_TRUE(f().isVisible());
+}
+
+TEST_F(Lifecycle, WithoutANotificationAreaMinimisingDoesNotHide) {
+    fake.tray.hasTray = false;
+    lifecycle::Load(*program, QString());
+    emit f().text12->dblClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f().isMinimized());
+    EXPECT_FALSE(f().isHidden());
+}
+
+TEST_F(Lifecycle, ExitWhileTheTextBarShowsGivesTheTargetItsTitle) {
+    const struct {
+        int option;
+        QString title;
+    } cases[] = {{1, QStringLiteral("原标题")}, {0, QString()}};
+    for (const auto& c : cases) {
+        restart();
+        lifecycle::Load(*program, QString());
+        fake.windows.titles = {{42, QStringLiteral("第一章")}};
+        program->m.TargetWindow = 42;
+        program->m.TargetTitle = QStringLiteral("原标题");
+        f().Frame2->Option1->setValue(c.option, true);
+        program->form3().show();
+        EXPECT_TRUE(lifecycle::Unload(*program));
+        EXPECT_EQ(fake.windows.titles.value(42), c.title);
+    }
+}
+
+TEST_F(Lifecycle, CustomIconReachesForm1ButNotTheWindowsCreatedBefore) {
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(file("mine.ico"), "ICO"));
+    writeFile("Options.ini", "[OPTION]\r\nIconame=mine.ico\r\n");
+    lifecycle::Load(*program, QString());
+    EXPECT_EQ(program->m.IconFile, file("mine.ico"));
+    auto colour = [](const QIcon& icon) { return icon.pixmap(32).toImage().pixelColor(16, 16); };
+    EXPECT_EQ(colour(f().windowIcon()), QColor(Qt::red));
+    EXPECT_EQ(colour(fake.tray.icon), QColor(Qt::red));
+    EXPECT_NE(colour(program->form2().windowIcon()), QColor(Qt::red));
+    EXPECT_NE(colour(program->form3().windowIcon()), QColor(Qt::red));
+    EXPECT_TRUE(lifecycle::Unload(*program));
+    EXPECT_TRUE(readFile("Options.ini").contains("\r\nIconame=mine.ico\r\n"));
+}
+
+} // namespace
