@@ -4,10 +4,15 @@
 #include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbTimer.h"
+#include "platform/controls/VbControls.h"
+#include "reader/DocumentLoader.h"
+#include "reader/History.h"
+#include "reader/NextFile.h"
 #include "safe_reading/SafeReadingPanel.h"
 #include "shell/AppIcon.h"
 #include "shell/Lifecycle.h"
 #include "shell/Program.h"
+#include "shell/Rules.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -28,13 +33,53 @@ Form1::Form1(Program& program) : program_(program) {
     Timer3 = new VbTimer(5000, false, this);
     Timer4 = new VbTimer(60000, true, this);
 
+    connectCommands();
+}
+
+void Form1::connectCommands() {
     for (DocumentView* view : {Text1, text12}) {
         connect(view, &DocumentView::change, this, [this] { program_.m.TextDirty = true; });
-        connect(view, &DocumentView::dblClick, this, [this] { setWindowState(windowState() | Qt::WindowMinimized); });
+        connect(view, &DocumentView::dblClick, this, &Form1::minimise);
+        connect(view, &DocumentView::keyDown, this, &Form1::viewKeyDown);
     }
+    connect(Text1, &DocumentView::filesDropped, this, [this](const QStringList& paths) {
+        for (const QString& path : paths)
+            loader::LoadDocument(program_, rules::trimBlanks(path));
+    });
     connect(MUNexit, &QAction::triggered, this, &Form1::close);
+    connect(open, &QAction::triggered, this, [this] { loader::OpenCommand(program_); });
+    connect(about, &QAction::triggered, this, [this] { loader::ShowHelp(program_); });
+    connect(Nextstr, &QAction::triggered, this, [this] { next_file::StepNumberedFile(program_, +1); });
+    connect(Lishi, &MenuArray::clicked, this, [this](int index) { history::OpenEntry(program_, index); });
+    connect(Lishiq, &QAction::triggered, this, [this] { history::ClearHistory(program_); });
     connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);
 }
+
+void Form1::viewKeyDown(int keyCode) {
+    if (program_.m.ArrowKeyNextFile && !editingEnabled()) {
+        if (keyCode == vb::kRight)
+            next_file::StepNumberedFile(program_, +1);
+        else if (keyCode == vb::kLeft)
+            next_file::StepNumberedFile(program_, -1);
+    }
+    minimiseKey(keyCode);
+}
+
+bool Form1::minimiseKey(int keyCode) {
+    // Space while reading (the views locked) and Shift at any time hide the reader at once.
+    if ((keyCode == vb::kSpace && Text1->locked()) || keyCode == vb::kShift) {
+        minimise();
+        return true;
+    }
+    return false;
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    if (!minimiseKey(vb::keyCode(event)))
+        QMainWindow::keyPressEvent(event);
+}
+
+void Form1::minimise() { setWindowState(windowState() | Qt::WindowMinimized); }
 
 void Form1::buildMenus() {
     QMenuBar* bar = menuBar();

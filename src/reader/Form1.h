@@ -82,6 +82,7 @@ public:
     void setEditingEnabled(bool enabled);
     // Brings the window back from the tray or the minimised state.
     void restore();
+    void minimise();
 
 signals:
     // The shut-down went through: no window of the program is left.
@@ -90,12 +91,17 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
     void buildClientArea();
     void layoutClientArea();
+    void connectCommands();
+    void viewKeyDown(int keyCode);
+    // The keys that minimise the reader, in the views and in the window alike.
+    bool minimiseKey(int keyCode);
 
     Program& program_;
     bool unloaded_ = false;

@@ -8,6 +8,8 @@
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/DocumentFile.h"
+#include "reader/DocumentLoader.h"
+#include "reader/History.h"
 #include "reader/Form1.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReadingPanel.h"
@@ -75,12 +77,16 @@ void Load(Program& program, const QString& commandLine) {
         resume->setEnabled(false);
     }
 
+    history::LoadHistory(program);
     vb::setTag(f.Timer4, QString::number(m.ReminderMinutes));
     program.form2().hide();
     program.form3().hide();
+    f.Text1->setAcceptsFileDrops(true);
 
     m.CurrentFile = withoutOuterQuotes(commandLine);
-    if (FileExtension(m.CurrentFile) != u"txt")
+    if (FileExtension(m.CurrentFile) == u"txt")
+        loader::LoadDocument(program, m.CurrentFile);
+    else
         m.CurrentFile.clear();
 
     f.setWindowIcon(f.Image1);
@@ -114,6 +120,7 @@ bool Unload(Program& program) {
     }
 
     settings::SaveSettings(program);
+    history::SaveHistory(program);
     f.hide();
     f.Text1->setText({});
     f.text12->setText({});

@@ -68,7 +68,11 @@ template <typename T> std::optional<T> inRange(double rounded) {
 
 std::optional<qint32> toInt32(QStringView text) {
     const std::optional<double> v = wholeNumber(text);
-    return v ? inRange<qint32>(roundHalfEven(*v)) : std::nullopt;
+    return v ? toInt32(*v) : std::nullopt;
+}
+
+std::optional<qint32> toInt32(double value) {
+    return std::isfinite(value) ? inRange<qint32>(roundHalfEven(value)) : std::nullopt;
 }
 
 std::optional<qint16> toInt16(double value) {

@@ -19,6 +19,7 @@ double roundHalfEven(double value);
 // A whole text as a 32-bit (or 16-bit) integer, rounded halves to even; nullopt when the
 // text is not a number or out of range.
 std::optional<qint32> toInt32(QStringView text);
+std::optional<qint32> toInt32(double value);
 std::optional<qint16> toInt16(double value);
 
 // "True"/"False" in any case, or a number (0 is false).

@@ -10,6 +10,8 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 namespace {
 
 TEST(DocumentView, KeepsTextExactlyAsSet) {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include <memory>
 
 // A program with the fake platform and a fresh, empty program folder.

@@ -3,6 +3,8 @@
 #include <QList>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 namespace {
 
 QByteArray bytes(std::initializer_list<int> values) {

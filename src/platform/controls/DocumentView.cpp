@@ -1,8 +1,12 @@
 #include "DocumentView.h"
 
 #include "Appearance.h"
+#include "VbControls.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
+#include <QUrl>
 
 namespace {
 
@@ -15,6 +19,15 @@ int endingIndex(QStringView e) {
         if (kEndings[i] == e)
             return i;
     return -1;
+}
+
+QStringList localFiles(const QMimeData* mime) {
+    QStringList paths;
+    if (mime && mime->hasUrls())
+        for (const QUrl& url : mime->urls())
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+    return paths;
 }
 
 // Length of the line end starting at i, or 0 when none starts there.
@@ -183,4 +196,44 @@ void DocumentView::applyColors() {
 void DocumentView::mouseDoubleClickEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseDoubleClickEvent(event);
     emit dblClick();
+}
+
+void DocumentView::keyPressEvent(QKeyEvent* event) {
+    emit keyDown(vb::keyCode(event), event->modifiers());
+    QPlainTextEdit::keyPressEvent(event);
+    event->accept(); // the window's own key handling is for keys the views never see
+}
+
+void DocumentView::setAcceptsFileDrops(bool accepts) {
+    acceptsFileDrops_ = accepts;
+    if (accepts)
+        viewport()->setAcceptDrops(true); // also while read-only
+}
+
+void DocumentView::dragEnterEvent(QDragEnterEvent* event) {
+    if (localFiles(event->mimeData()).isEmpty())
+        return QPlainTextEdit::dragEnterEvent(event);
+    if (acceptsFileDrops_)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DocumentView::dragMoveEvent(QDragMoveEvent* event) {
+    if (localFiles(event->mimeData()).isEmpty())
+        return QPlainTextEdit::dragMoveEvent(event);
+    if (acceptsFileDrops_)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DocumentView::dropEvent(QDropEvent* event) {
+    const QStringList files = localFiles(event->mimeData());
+    if (files.isEmpty())
+        return QPlainTextEdit::dropEvent(event);
+    if (!acceptsFileDrops_)
+        return event->ignore();
+    event->acceptProposedAction();
+    emit filesDropped(files);
 }

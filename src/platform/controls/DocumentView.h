@@ -32,12 +32,21 @@ public:
     int backColor() const { return backColor_; }
     bool setBackColor(int color);
 
+    // Files dragged from a file manager open as documents instead of being inserted as text.
+    void setAcceptsFileDrops(bool accepts);
+
 signals:
     void change();
     void dblClick();
+    void keyDown(int keyCode, Qt::KeyboardModifiers shift);
+    void filesDropped(const QStringList& paths);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     int toExact(int position) const;
@@ -47,6 +56,7 @@ private:
 
     QString defaultEnding_ = QStringLiteral("\r\n");
     bool mixedEndings_ = false;
+    bool acceptsFileDrops_ = false;
     int foreColor_ = 0xFFFFFF;
     int backColor_ = 0x000000;
 };

@@ -18,6 +18,18 @@ QAction* MenuArray::load() {
     return action;
 }
 
+QString MenuArray::caption(int index) const {
+    const QAction* a = item(index);
+    return a ? a->data().toString() : QString();
+}
+
+void MenuArray::setCaption(int index, const QString& caption) {
+    if (QAction* a = item(index)) {
+        a->setData(caption);
+        a->setText(QString(caption).replace(u'&', QStringLiteral("&&")));
+    }
+}
+
 void MenuArray::unloadLast() {
     if (items_.size() <= 1)
         return;

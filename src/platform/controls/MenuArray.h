@@ -16,6 +16,9 @@ public:
     int count() const { return int(items_.size()); } // item 0 included
     QAction* item(int index) const { return items_.value(index); }
     QAction* load();  // appends item count() and returns it
+    // The caption as given: an "&" in a path is shown, not taken as a mnemonic.
+    QString caption(int index) const;
+    void setCaption(int index, const QString& caption);
     void unloadLast(); // never item 0
 
 signals:

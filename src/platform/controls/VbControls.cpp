@@ -1,6 +1,7 @@
 #include "VbControls.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QVariant>
 
 int OptionGroup::add(QAbstractButton* button) {
@@ -41,6 +42,16 @@ void VbLabel::setCaption(const QString& caption) {
 }
 
 namespace vb {
+
+int keyCode(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Shift: return kShift;
+    case Qt::Key_Space: return kSpace;
+    case Qt::Key_Left: return kLeft;
+    case Qt::Key_Right: return kRight;
+    default: return 0;
+    }
+}
 
 QString tag(const QObject* object) { return object->property("vbTag").toString(); }
 

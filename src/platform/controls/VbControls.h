@@ -38,8 +38,15 @@ signals:
     void change();
 };
 
-// The free-text Tag every control and menu item carries.
+class QKeyEvent;
+
 namespace vb {
+
+// Key codes as the handlers know them: 16 Shift, 32 Space, 37 Left, 39 Right; 0 for others.
+inline constexpr int kShift = 16, kSpace = 32, kLeft = 37, kRight = 39;
+int keyCode(const QKeyEvent* event);
+
+// The free-text Tag every control and menu item carries.
 QString tag(const QObject* object);
 void setTag(QObject* object, const QString& tag);
 } // namespace vb

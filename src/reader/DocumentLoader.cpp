@@ -1,0 +1,71 @@
+#include "DocumentLoader.h"
+
+#include "Form1.h"
+#include "History.h"
+#include "platform/AnsiCodec.h"
+#include "platform/FileSystem.h"
+#include "platform/controls/DocumentView.h"
+#include "shell/Program.h"
+#include "shell/Rules.h"
+
+namespace loader {
+namespace {
+
+constexpr qint64 kLargestSmallClass = 64; // size classes up to 64 KB go to the plain view
+constexpr qint64 kHistoryLimitKb = 50;
+
+} // namespace
+
+void LoadDocument(Program& program, const QString& path) {
+    Module1& m = program.m;
+    Form1& f = program.form1();
+    m.CurrentFile = path;
+    if (!PathExists(m.CurrentFile)) {
+        f.setWindowTitle(m.AppCaption);
+        return;
+    }
+    f.Text1->setText({});
+    f.text12->setText({});
+    const QByteArray bytes = fs::readAll(m.CurrentFile).value_or(QByteArray());
+    const bool small = rules::sizeClass(bytes.size()) <= kLargestSmallClass;
+    DocumentView* view = small ? f.Text1 : f.text12;
+    DocumentView* other = small ? f.text12 : f.Text1;
+    view->setText(rules::trimBlanks(ansi::decode(bytes)));
+    view->show();
+    other->hide();
+    view->setSelStart(0);
+    f.setWindowTitle(m.CurrentFile);
+    m.TextDirty = false;
+    if (!PathExists(m.CurrentFile))
+        return;
+
+    const QString historyFile = program.programFile(QStringLiteral("Lishi.ly"));
+    if (fs::size(historyFile).value_or(0) / 1024 > kHistoryLimitKb)
+        fs::remove(historyFile);
+    history::SaveHistory(program);
+    history::LoadHistory(program);
+}
+
+void OpenCommand(Program& program) {
+    Module1& m = program.m;
+    if (PathExists(m.CurrentFile)) {
+        history::SaveHistory(program);
+        history::LoadHistory(program);
+    }
+    const qsizetype sep = m.CurrentFile.lastIndexOf(fs::kSeparator);
+    const std::optional<QString> chosen = program.platform.dialogs.openFile(
+        &program.form1(), {QStringLiteral("打开文件"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),
+                           sep < 0 ? QString() : m.CurrentFile.left(sep + 1)});
+    if (!chosen)
+        return;
+    m.CurrentFile = *chosen;
+    LoadDocument(program, m.CurrentFile);
+}
+
+void ShowHelp(Program& program) {
+    const QString help = program.programFile(QStringLiteral("read.txt"));
+    if (PathExists(help))
+        LoadDocument(program, help);
+}
+
+} // namespace loader

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class Program;
+
+// Opening documents in the reader by path.
+namespace loader {
+
+// Reads the whole file into the view its size calls for and records it in the history.
+void LoadDocument(Program& program, const QString& path);
+// The File menu's Open: records the document being left, then asks for another.
+void OpenCommand(Program& program);
+// The Help menu's Contents: read.txt of the program folder, as an ordinary document.
+void ShowHelp(Program& program);
+
+} // namespace loader

@@ -1,0 +1,123 @@
+#include "History.h"
+
+#include "Form1.h"
+#include "HistoryFile.h"
+#include "platform/AnsiCodec.h"
+#include "platform/FileSystem.h"
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/MenuArray.h"
+#include "platform/controls/VbControls.h"
+#include "shell/Program.h"
+#include "shell/Rules.h"
+#include "shell/SettingsStore.h"
+
+#include <QAction>
+
+namespace history {
+namespace {
+
+const QString kFileName = QStringLiteral("Lishi.ly");
+
+// The entry's slot takes the next one's caption and tag, and the last slot goes.
+void removeEntry(MenuArray& menu, int index) {
+    for (int i = index; i + 1 < menu.count(); ++i) {
+        menu.setCaption(i, menu.caption(i + 1));
+        vb::setTag(menu.item(i), vb::tag(menu.item(i + 1)));
+    }
+    menu.unloadLast();
+}
+
+void setEntry(MenuArray& menu, int index, const QString& caption, const QString& tag) {
+    while (menu.count() <= index)
+        menu.load();
+    menu.setCaption(index, caption);
+    vb::setTag(menu.item(index), tag);
+    menu.item(index)->setEnabled(true);
+}
+
+} // namespace
+
+void SaveHistory(Program& program) {
+    Form1& f = program.form1();
+    MenuArray& menu = *f.Lishi;
+    const int caret = f.activeView()->selStart();
+    const QString current = rules::trimBlanks(program.m.CurrentFile);
+    if (!PathExists(current))
+        return;
+
+    QList<HistoryRecord> records;
+    records.append({history_file::kMarker, QString::number(menu.count() - 1 + 2)});
+    for (int i = menu.count() - 1; i >= 1; --i)
+        if (rules::trimBlanks(menu.caption(i)) == current)
+            removeEntry(menu, i);
+    records.append({QString::number(caret), program.m.CurrentFile});
+    for (int i = 1; i < menu.count(); ++i) {
+        const QString caption = rules::trimBlanks(menu.caption(i));
+        if (caption.isEmpty())
+            break;
+        records.append({rules::trimBlanks(vb::tag(menu.item(i))), caption});
+    }
+    history_file::writeRecords(program.programFile(kFileName), records);
+}
+
+void LoadHistory(Program& program) {
+    MenuArray& menu = *program.form1().Lishi;
+    const QString file = program.programFile(kFileName);
+    if (PathExists(file)) {
+        const QByteArray bytes = history_file::readHead(file).value_or(QByteArray());
+        const double count = history_file::headerCount(history_file::recordAt(bytes, 1));
+        int position = 0;
+        for (int i = 2; i <= count + 2 && i <= history_file::kLastRecordRead; ++i) {
+            const HistoryRecord record = history_file::recordAt(bytes, i);
+            if (!PathExists(record.Path))
+                continue;
+            setEntry(menu, ++position, rules::trimBlanks(record.Path), rules::trimBlanks(record.Caret));
+        }
+        while (menu.count() > position + 1)
+            menu.unloadLast();
+    }
+    for (int i = 2; i < menu.count(); ++i) {
+        for (int earlier = 1; earlier < i; ++earlier) {
+            if (menu.caption(i).compare(menu.caption(earlier), Qt::CaseInsensitive) == 0) {
+                removeEntry(menu, i--);
+                break;
+            }
+        }
+    }
+}
+
+void OpenEntry(Program& program, int index) {
+    Module1& m = program.m;
+    Form1& f = program.form1();
+    if (index >= 1) {
+        m.ResumeFile = f.Lishi->caption(index);
+        const double caret = rules::numericPrefix(rules::trimBlanks(vb::tag(f.Lishi->item(index))));
+        m.SavedCaret = rules::toInt32(caret).value_or(0);
+        f.Lishi->item(0)->setEnabled(false);
+    }
+    // A file that has gone shows as an empty document; it is not created on disk.
+    const QString path = rules::trimBlanks(m.ResumeFile);
+    const QByteArray bytes = fs::isFolder(path) ? QByteArray() : fs::readAll(path).value_or(QByteArray());
+    DocumentView* view = bytes.size() >= 65001 ? f.text12 : f.Text1;
+    DocumentView* other = view == f.text12 ? f.Text1 : f.text12;
+    view->setText(ansi::decode(bytes));
+    view->show();
+    other->hide();
+    view->setSelStart(m.SavedCaret);
+    f.setWindowTitle(m.ResumeFile);
+    m.TextDirty = false;
+    m.CurrentFile = path;
+}
+
+void ClearHistory(Program& program) {
+    Form1& f = program.form1();
+    while (f.Lishi->count() > 1)
+        f.Lishi->unloadLast();
+    if (rules::trimBlanks(f.Text1->text()).isEmpty() && rules::trimBlanks(f.text12->text()).isEmpty())
+        program.m.CurrentFile.clear();
+    f.Lishi->item(0)->setEnabled(false);
+    WriteIniValue(program.programFile(settings::kFileName), settings::kSection, QStringLiteral("Openpath"), QString());
+    fs::remove(program.programFile(kFileName));
+}
+
+} // namespace history

@@ -1,0 +1,36 @@
+#include "NextFile.h"
+
+#include "DocumentLoader.h"
+#include "Form1.h"
+#include "History.h"
+#include "NextFileName.h"
+#include "platform/controls/MenuArray.h"
+#include "shell/Program.h"
+#include "shell/Rules.h"
+
+namespace next_file {
+
+void StepNumberedFile(Program& program, int direction) {
+    Module1& m = program.m;
+    if (PathExists(m.CurrentFile)) {
+        // Keeps the caret of the document being left, and the menu current for the look-up.
+        history::SaveHistory(program);
+        history::LoadHistory(program);
+    }
+    m.CurrentFile = rules::trimBlanks(m.CurrentFile);
+    const NextFileCandidates next = nextFileCandidates(m.CurrentFile, direction);
+
+    const MenuArray& menu = *program.form1().Lishi;
+    for (int i = 1; i < menu.count(); ++i) {
+        if (menu.caption(i) == next.first) {
+            history::OpenEntry(program, i);
+            return;
+        }
+    }
+    if (PathExists(next.first))
+        loader::LoadDocument(program, next.first);
+    else if (PathExists(next.second))
+        loader::LoadDocument(program, next.second);
+}
+
+} // namespace next_file

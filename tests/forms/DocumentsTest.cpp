@@ -1,0 +1,390 @@
+#include "ProgramFixture.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/MenuArray.h"
+#include "platform/controls/VbControls.h"
+#include "reader/DocumentLoader.h"
+#include "reader/Form1.h"
+#include "reader/History.h"
+#include "reader/HistoryFile.h"
+#include "reader/NextFile.h"
+#include "shell/Lifecycle.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+class Documents : public ProgramFixture {
+protected:
+    void SetUp() override {
+        books = file("books");
+        QDir().mkpath(books);
+        lifecycle::Load(*program, QString());
+    }
+    Form1& f() { return program->form1(); }
+    QString book(const QString& name, const QByteArray& bytes = "text") {
+        const QString path = books + u'/' + name;
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+    void load(const QString& path) { loader::LoadDocument(*program, path); }
+    QStringList menu() {
+        QStringList captions;
+        for (int i = 1; i < f().Lishi->count(); ++i)
+            captions.append(f().Lishi->caption(i));
+        return captions;
+    }
+    QByteArray historyBytes() { return readFile("Lishi.ly"); }
+    // What opening another document through the menu or the arrow keys does first.
+    void recordCaret() {
+        history::SaveHistory(*program);
+        history::LoadHistory(*program);
+    }
+    void press(QWidget* target, Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    QString books;
+};
+
+TEST_F(Documents, SizeClassChoosesTheView) {
+    load(book("small.txt", QByteArray(65535, 'a')));
+    EXPECT_FALSE(f().Text1->isHidden());
+    EXPECT_TRUE(f().text12->isHidden());
+    EXPECT_EQ(f().activeView()->text().size(), 65535);
+
+    load(book("large.txt", QByteArray(65536, 'a')));
+    EXPECT_TRUE(f().Text1->isHidden());
+    EXPECT_FALSE(f().text12->isHidden());
+    EXPECT_EQ(f().Text1->text(), QString());
+    EXPECT_EQ(f().text12->text().size(), 65536);
+}
+
+TEST_F(Documents, LoadingTrimsBlanksShowsThePathAndPutsTheCaretFirst) {
+    const QString path = book("a.txt", ansi::encode(QString::fromUtf8("  \u3000\u3000第一章\r\n正文  ")));
+    f().Text1->setText(QStringLiteral("old"));
+    load(path);
+    EXPECT_EQ(f().Text1->text(), QString::fromUtf8("\u3000\u3000第一章\r\n正文"));
+    EXPECT_EQ(f().Text1->selStart(), 0);
+    EXPECT_EQ(f().windowTitle(), path);
+    EXPECT_EQ(program->m.CurrentFile, path);
+    EXPECT_FALSE(program->m.TextDirty);
+}
+
+TEST_F(Documents, AMissingPathLeavesTheDocumentOnScreen) {
+    const QString shown = book("a.txt", "shown");
+    load(shown);
+    load(books + QStringLiteral("/missing.txt"));
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("shown"));
+    EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption);
+    EXPECT_EQ(program->m.CurrentFile, books + QStringLiteral("/missing.txt"));
+    EXPECT_EQ(menu(), QStringList{shown});
+}
+
+TEST_F(Documents, AFolderOpensAsAnEmptyDocumentAndIsRemembered) {
+    load(book("a.txt", QByteArray(70000, 'a'))); // the large view first
+    load(books);
+    EXPECT_FALSE(f().Text1->isHidden());
+    EXPECT_EQ(f().Text1->text(), QString());
+    EXPECT_EQ(f().text12->text(), QString());
+    EXPECT_EQ(f().windowTitle(), books);
+    EXPECT_EQ(menu().first(), books);
+}
+
+TEST_F(Documents, OddFilesOpenAsText) {
+    QByteArray binary;
+    for (int i = 0; i < 3000; ++i)
+        binary.append(static_cast<char>(i % 256));
+    for (const QByteArray& bytes : {binary, QByteArray(), QByteArray("\xFF\xFE\x80", 3)}) {
+        load(book("odd.txt", bytes));
+        EXPECT_EQ(f().windowTitle(), books + QStringLiteral("/odd.txt"));
+    }
+    EXPECT_EQ(f().Text1->text(), ansi::decode(QByteArray("\xFF\xFE\x80", 3)));
+}
+
+TEST_F(Documents, SavingWritesBackEveryByteThatWasRead) {
+    const QByteArray bytes("\xC7\xE0\xFF\x80\xB5\xC6\r\nline\n\x81", 14);
+    const QString path = book("raw.txt", bytes);
+    program.reset();
+    writeFile("Options.ini", "[OPTION]\r\nSaveVisible=True\r\n");
+    restart();
+    lifecycle::Load(*program, path);
+    program->m.TextDirty = true;
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
+    ASSERT_TRUE(lifecycle::Unload(*program));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes + "\r\n");
+}
+
+TEST_F(Documents, FirstOpenWritesTwoRecords) {
+    const QString path = book("a.txt");
+    load(path);
+    const QByteArray expected = history_file::encodeRecord({QStringLiteral("haha"), QStringLiteral("2")}) +
+                                history_file::encodeRecord({QStringLiteral("0"), path});
+    EXPECT_EQ(historyBytes(), expected);
+    EXPECT_EQ(historyBytes().size(), 630);
+}
+
+TEST_F(Documents, ReopeningAnEntryMovesItToTheHead) {
+    QStringList paths;
+    for (int i = 5; i >= 1; --i)
+        paths.prepend(book(QStringLiteral("%1.txt").arg(i)));
+    for (int i = 4; i >= 0; --i)
+        load(paths[i]); // the first of five entries is now on screen
+    ASSERT_EQ(menu(), paths);
+    load(paths[2]);
+    EXPECT_EQ(menu(), (QStringList{paths[2], paths[0], paths[1], paths[3], paths[4]}));
+    EXPECT_EQ(history_file::recordAt(historyBytes(), 1).Path, QStringLiteral("7"));
+}
+
+TEST_F(Documents, EntriesDifferingInCaseShowOnceWhereTheNewerIs) {
+    const QString lower = book("a.txt");
+    const QString upper = book("A.txt");
+    load(lower);
+    load(upper);
+    EXPECT_EQ(menu(), QStringList{upper});
+}
+
+TEST_F(Documents, AtMostThirtyEntriesAreKept) {
+    for (int i = 0; i < 32; ++i)
+        load(book(QStringLiteral("%1.txt").arg(i)));
+    EXPECT_EQ(menu().size(), 30);
+    EXPECT_EQ(menu().first(), books + QStringLiteral("/31.txt"));
+    EXPECT_EQ(menu().last(), books + QStringLiteral("/2.txt"));
+}
+
+TEST_F(Documents, APathLongerThanTheFieldIsDroppedAtTheNextLoad) {
+    QString deep = books;
+    while (deep.toUtf8().size() < 320)
+        deep += QStringLiteral("/folder");
+    QDir().mkpath(deep);
+    const QString path = deep + QStringLiteral("/a.txt");
+    QFile(path).open(QIODevice::WriteOnly);
+    load(path);
+    EXPECT_TRUE(menu().isEmpty());
+    EXPECT_EQ(history_file::recordAt(historyBytes(), 2).Path, path.left(300));
+}
+
+TEST_F(Documents, AFullHistoryFileIsDeletedAndWrittenAgain) {
+    const QString kept = book("kept.txt");
+    load(kept);
+    QByteArray big = historyBytes();
+    big.append(QByteArray(51 * 1024 - big.size(), 'x'));
+    writeFile("Lishi.ly", big);
+    load(book("new.txt"));
+    EXPECT_EQ(historyBytes().size(), 3 * 315);
+    EXPECT_EQ(menu(), (QStringList{books + QStringLiteral("/new.txt"), kept}));
+}
+
+TEST_F(Documents, BrokenHistoryFilesLoadWhatTheyCan) {
+    const QString good = book("good.txt");
+    const QByteArray valid = history_file::encodeRecord({"haha", "3"}) + history_file::encodeRecord({"4", good});
+    QByteArray garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage.append(static_cast<char>((i * 31) % 256));
+    const QList<std::pair<QByteArray, QStringList>> cases = {
+        {valid.left(340), {}},                                   // cut inside the first entry's path
+        {valid + QByteArray(100, '\xFF'), {good}},               // cut inside a later record
+        {garbage, {}},
+        {history_file::encodeRecord({"haha", "-5"}) + valid.mid(315), {}},
+        {history_file::encodeRecord({"haha", "1e300"}) + valid.mid(315), {good}},
+        {history_file::encodeRecord({"haha", "many"}) + valid.mid(315), {good}},
+        {valid + QByteArray(15, ' ') + QByteArray("/\x80\xFF", 3).leftJustified(300, ' '), {good}},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        while (f().Lishi->count() > 1)
+            f().Lishi->unloadLast();
+        writeFile("Lishi.ly", bytes);
+        history::LoadHistory(*program);
+        EXPECT_EQ(menu(), expected);
+    }
+}
+
+TEST_F(Documents, HistoryEntriesReopenAtTheirCaretWithTheirOwnLimit) {
+    const QString big = book("big.txt", QByteArray(65001, 'b'));
+    const QString small = book("small.txt", QByteArray(65000, 's'));
+    load(big);
+    EXPECT_FALSE(f().Text1->isHidden()); // the loader's own limit is 65536
+    f().Text1->setSelStart(1234);
+    recordCaret();
+    load(small);
+    f().Text1->setSelStart(99);
+    recordCaret();
+    ASSERT_EQ(menu(), (QStringList{small, big}));
+
+    f().Lishi->item(2)->trigger();
+    EXPECT_FALSE(f().text12->isHidden());
+    EXPECT_EQ(f().text12->selStart(), 1234);
+    EXPECT_EQ(f().windowTitle(), big);
+    EXPECT_FALSE(f().Lishi->item(0)->isEnabled());
+
+    f().Lishi->item(1)->trigger();
+    EXPECT_FALSE(f().Text1->isHidden());
+    EXPECT_EQ(f().Text1->selStart(), 99);
+    EXPECT_EQ(program->m.ResumeFile, small);
+    EXPECT_EQ(program->m.SavedCaret, 99);
+}
+
+TEST_F(Documents, AnEntryWithoutCaretOpensAtTheStartAndAGoneFileIsNotCreated) {
+    const QString path = book("a.txt", "abc");
+    load(path);
+    vb::setTag(f().Lishi->item(1), QString());
+    f().Text1->setSelStart(2);
+    f().Lishi->item(1)->trigger();
+    EXPECT_EQ(f().Text1->selStart(), 0);
+
+    QFile::remove(path);
+    f().Lishi->item(1)->trigger();
+    EXPECT_EQ(f().Text1->text(), QString());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(Documents, ClearingForgetsEverythingButTheDocumentOnScreen) {
+    writeFile("Options.ini", "[OPTION]\r\nOpenpath=/x.txt\r\n");
+    load(book("a.txt", "abc"));
+    load(book("b.txt", "def"));
+    f().Lishiq->trigger();
+    EXPECT_TRUE(menu().isEmpty());
+    EXPECT_FALSE(f().Lishi->item(0)->isEnabled());
+    EXPECT_FALSE(QFile::exists(file("Lishi.ly")));
+    EXPECT_EQ(readFile("Options.ini"), QByteArray("[OPTION]\r\nOpenpath=\r\n"));
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("def"));
+    EXPECT_EQ(program->m.CurrentFile, books + QStringLiteral("/b.txt"));
+}
+
+TEST_F(Documents, OpenRecordsTheDocumentLeftEvenWhenCancelled) {
+    const QString first = book("a.txt", "abcdef");
+    const QString second = book("b.txt");
+    load(first);
+    load(second);
+    f().Lishi->item(2)->trigger();
+    f().Text1->setSelStart(4);
+    f().open->trigger(); // cancelled: no answer queued
+    EXPECT_EQ(menu(), (QStringList{first, second}));
+    EXPECT_EQ(vb::tag(f().Lishi->item(1)), QStringLiteral("4"));
+    ASSERT_EQ(fake.dialogs.fileRequests.size(), 1);
+    const Dialogs::FileRequest& asked = fake.dialogs.fileRequests.first();
+    EXPECT_EQ(asked.title, QStringLiteral("打开文件"));
+    EXPECT_EQ(asked.filterDescription, QStringLiteral("文本文件(*.txt)"));
+    EXPECT_EQ(asked.filterPattern, QStringLiteral("*.txt"));
+    EXPECT_EQ(asked.initialFolder, books + u'/');
+
+    fake.dialogs.fileAnswers.enqueue(second);
+    f().open->trigger();
+    EXPECT_EQ(f().windowTitle(), second);
+}
+
+TEST_F(Documents, HelpOpensReadTxtWhenThereIsOne) {
+    f().about->trigger();
+    EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption);
+    writeFile("read.txt", "help");
+    f().about->trigger();
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("help"));
+    EXPECT_EQ(menu(), QStringList{file("read.txt")});
+}
+
+TEST_F(Documents, NextFilePrefersTheHistoryThenTheFirstThenTheSecondCandidate) {
+    const QString ch1 = book("ch1.txt", "one");
+    const QString ch2 = book("ch2.txt", "two two");
+    const QString ch4 = book("ch4.txt", "four");
+    load(ch2);
+    f().Text1->setSelStart(3);
+    recordCaret();
+    load(ch1);
+    f().Nextstr->trigger();
+    EXPECT_EQ(f().windowTitle(), ch2);
+    EXPECT_EQ(f().Text1->selStart(), 3); // its remembered place
+    f().Nextstr->trigger(); // ch3 is missing: ch4
+    EXPECT_EQ(f().windowTitle(), ch4);
+    f().Nextstr->trigger(); // neither ch5 nor ch6: nothing happens
+    EXPECT_EQ(f().windowTitle(), ch4);
+    EXPECT_EQ(program->m.CurrentFile, ch4);
+}
+
+TEST_F(Documents, ArrowKeysStepFilesOnlyWhileReading) {
+    const QString ch1 = book("ch1.txt", "one");
+    const QString ch2 = book("ch2.txt", "two");
+    load(ch1);
+    press(f().Text1, Qt::Key_Right);
+    EXPECT_EQ(f().windowTitle(), ch2);
+    press(f().Text1, Qt::Key_Left);
+    EXPECT_EQ(f().windowTitle(), ch1);
+
+    f().setEditingEnabled(true);
+    press(f().Text1, Qt::Key_Right);
+    EXPECT_EQ(f().windowTitle(), ch1);
+    f().setEditingEnabled(false);
+    program->m.ArrowKeyNextFile = false;
+    press(f().Text1, Qt::Key_Right);
+    EXPECT_EQ(f().windowTitle(), ch1);
+}
+
+TEST_F(Documents, SpaceWhileLockedAndShiftAlwaysMinimise) {
+    const struct {
+        Qt::Key key;
+        bool locked;
+        bool hides;
+    } cases[] = {{Qt::Key_Space, true, true}, {Qt::Key_Space, false, false}, {Qt::Key_Shift, false, true}};
+    for (const auto& c : cases) {
+        f().restore();
+        f().Text1->setLocked(c.locked);
+        press(f().Text1, c.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f().isHidden(), c.hides) << c.key;
+    }
+    f().restore();
+    press(&f(), Qt::Key_Shift); // the window's own handler
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f().isHidden());
+}
+
+TEST_F(Documents, DroppedFilesOpenInOrderOnThePlainViewOnly) {
+    QList<QUrl> urls;
+    QStringList paths;
+    for (const char* name : {"x.txt", "y.log", "z.txt"}) {
+        paths.append(book(QString::fromLatin1(name)));
+        urls.append(QUrl::fromLocalFile(paths.last()));
+    }
+    auto drop = [&](QWidget* target) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+    };
+    drop(f().Text1->viewport());
+    EXPECT_EQ(f().windowTitle(), paths[2]);
+    EXPECT_EQ(menu(), (QStringList{paths[2], paths[1], paths[0]}));
+
+    load(book("large.txt", QByteArray(70000, 'L')));
+    drop(f().text12->viewport());
+    EXPECT_EQ(f().windowTitle(), books + QStringLiteral("/large.txt"));
+}
+
+TEST_F(Documents, ExitRecordsTheCaretAndTheNextStartOffersToContinue) {
+    const QString path = book("a.txt", "abcdef");
+    load(path);
+    f().Text1->setSelStart(5);
+    ASSERT_TRUE(lifecycle::Unload(*program));
+    EXPECT_EQ(history_file::recordAt(historyBytes(), 2).Caret, QStringLiteral("5"));
+
+    restart();
+    lifecycle::Load(*program, QString());
+    EXPECT_TRUE(f().Lishi->item(0)->isEnabled());
+    f().Lishi->item(0)->trigger();
+    EXPECT_EQ(f().windowTitle(), path);
+    EXPECT_EQ(f().Text1->selStart(), 5);
+}
+
+} // namespace
