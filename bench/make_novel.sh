@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Writes a GB18030 novel of about SIZE_MB megabytes to PATH: make_novel.sh SIZE_MB PATH
+set -euo pipefail
+size_mb="$1"
+out="$2"
+chapter=$(for i in $(seq 40); do printf '　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。他放下笔，揉了揉眼睛，%s。\r\n' "第${i}段"; done | iconv -f utf-8 -t gb18030)
+target=$((size_mb * 1024 * 1024))
+: > "$out"
+n=1
+while [ "$(stat -c %s "$out")" -lt "$target" ]; do
+    { printf '第%s章\r\n' "$n" | iconv -f utf-8 -t gb18030; printf '%s' "$chapter"; } >> "$out"
+    n=$((n + 1))
+    # Grow faster once there is something to double.
+    if [ "$(stat -c %s "$out")" -lt $((target / 2)) ] && [ "$n" -gt 8 ]; then cat "$out" "$out" > "$out.tmp" && mv "$out.tmp" "$out"; fi
+done
+truncate -s "$target" "$out"
