@@ -9,7 +9,7 @@ class QWidget;
 // The modal dialogs the program shows: message boxes, file and colour choosers.
 class Dialogs {
 public:
-    enum class Buttons { Ok, YesNo, YesNoCancel };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
     enum class Icon { None, Information, Warning, Question };
     enum class Answer { Ok, Yes, No, Cancel };
 
@@ -19,6 +19,7 @@ public:
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
         Answer defaultAnswer = Answer::Ok;
+        bool aboveAllWindows = false; // shown over other programs' windows too
     };
 
     struct FileRequest {

@@ -2,22 +2,171 @@
 
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbControls.h"
+#include "reader/Form1.h"
+#include "safe_reading/SafeReadingPanel.h"
+#include "shell/Program.h"
 
-Form3::Form3(const QIcon& icon)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+using appearance::twips;
+
+Form3::Form3(Program& program, const QIcon& icon)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), program_(program) {
     setWindowIcon(icon);
+    setAutoFillBackground(true);
     auto label = [this](const QString& caption, double points) {
         auto* l = new VbLabel(caption, this);
         l->setFont(appearance::songti(points, false));
-        l->setAttribute(Qt::WA_TranslucentBackground);
         l->adjustSize();
+        l->installEventFilter(this);
         return l;
     };
     Label1 = label(QStringLiteral("‖"), 14.25);
-    Label1->move(0, appearance::twips(180));
     Label2 = label(QStringLiteral("欢迎使用本软件!"), 12);
     Label3 = label(QStringLiteral("欢迎使用本软件！"), 12);
     Label4 = label(QStringLiteral("※"), 10.5);
     Label4->setCursor(Qt::SizeAllCursor);
     Label4->hide();
+    installEventFilter(this);
+
+    Label2->move(Label1->width(), 0);
+    Label1->move(0, 0);
+    Label3->move(Label2->x(), Label2->height());
+    Label4->setGeometry(twips(20), Label1->height() + twips(50), Label1->width(), Label1->height());
+
+    connect(Label2, &VbLabel::change, this, &Form3::label2Changed);
+    connect(Label3, &VbLabel::change, this, &Form3::label3Changed);
+}
+
+bool Form3::doubleLine() const { return program_.form1().Frame2->LineOptions->value(1); }
+
+void Form3::applyLook(double fontSize, bool bold, int foreColor, int backColor) {
+    for (VbLabel* l : {Label2, Label1, Label3, Label4}) {
+        QFont f = l->font();
+        f.setPointSizeF(fontSize);
+        if (l == Label2 || l == Label3)
+            f.setBold(bold);
+        l->setFont(f);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, appearance::toQColor(foreColor).value_or(Qt::white));
+        l->setPalette(p);
+        l->adjustSize();
+    }
+    QPalette p = palette();
+    p.setColor(QPalette::Window, appearance::toQColor(backColor).value_or(Qt::black));
+    setPalette(p);
+}
+
+void Form3::showTextBar(bool doubleLine) {
+    show();
+    resize(Label1->width() + Label2->width(), height());
+    PlaceBar();
+    Label2->show();
+    Label4->hide();
+    if (!doubleLine) {
+        resize(width(), Label2->height());
+        Label3->hide();
+        return;
+    }
+    resize(width(), Label2->height() + Label3->height());
+    Label3->move(Label3->x(), Label2->height());
+    Label3->show();
+}
+
+void Form3::showCompactBar() {
+    resize(width(), Label1->height());
+    Label2->hide();
+    Label3->hide();
+    Label4->show();
+    Label4->move(Label1->width(), twips(10));
+    resize(Label4->x() + Label4->width() + twips(50), height());
+    show();
+    PlaceBar();
+}
+
+void Form3::PlaceBar() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.x() + area.width() / 3, area.y() + area.height() - height() - area.height() / 13);
+}
+
+void Form3::label2Changed() {
+    resize(width(), Label2->height());
+    Label1->move(Label1->x(), Label2->y());
+    Label2->move(Label1->x() + Label1->width(), Label2->y());
+    Label1->resize(Label1->width(), Label2->height());
+    Label3->move(Label2->x(), Label2->height() + twips(30));
+    Label4->setGeometry(Label4->x(), Label3->y(), Label1->width(), Label4->height());
+    if (doubleLine())
+        resize(width(), Label2->height() + Label3->height() + twips(30));
+    else
+        resize(Label2->width(), Label2->height()); // the last stretch lies past the right edge
+}
+
+void Form3::label3Changed() {
+    resize(Label1->width() + std::max(Label2->width(), Label3->width()),
+           Label2->height() + Label3->height() + twips(30));
+}
+
+void Form3::singleLineChosen() {
+    Label3->hide();
+    Label4->hide();
+}
+
+void Form3::doubleLineChosen() {
+    Label3->show();
+    Label4->hide();
+}
+
+bool Form3::eventFilter(QObject* watched, QEvent* event) {
+    const bool draggable = watched == this || watched == Label2 || watched == Label4;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton)
+            break;
+        pressedAt_ = e->globalPosition().toPoint();
+        dragging_ = false;
+        if (watched == Label2)
+            Label2->setCursor(Qt::SizeAllCursor);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        // A press that moves drags the bar; one that does not is a click.
+        if (draggable && !dragging_ && (e->buttons() & Qt::LeftButton) &&
+            (e->globalPosition().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            dragging_ = true;
+            if (windowHandle())
+                windowHandle()->startSystemMove();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            break;
+        if (watched == Label2)
+            Label2->unsetCursor();
+        if (watched == Label4)
+            emit handleReleased();
+        if (!dragging_ && (watched == this || watched == Label1 || watched == Label2))
+            emit pauseClicked();
+        dragging_ = false;
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == Label2 || watched == Label3)
+            emit stopRequested(false);
+        else if (watched == Label4)
+            emit stopRequested(true);
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -2,16 +2,46 @@
 
 #include <QWidget>
 
+class Program;
 class VbLabel;
 
-// The floating text bar: borderless, above all other windows, no taskbar button.
+// The floating text bar: borderless, above all other windows, no taskbar button. As the
+// text bar it shows each step on one or two lines; for the title-bar targets it is the
+// compact bar with only the pause label and the "※" handle.
 class Form3 final : public QWidget {
     Q_OBJECT
 public:
-    explicit Form3(const QIcon& icon);
+    Form3(Program& program, const QIcon& icon);
 
     VbLabel* Label1; // "‖" / "→": pause
     VbLabel* Label2; // the step's text, the upper line in double-line mode
     VbLabel* Label3; // the lower line in double-line mode
     VbLabel* Label4; // "※": handle of the compact bar
+
+    // The reader's font size, boldness and colours (0x00BBGGRR).
+    void applyLook(double fontSize, bool bold, int foreColor, int backColor);
+    void showTextBar(bool doubleLine);
+    void showCompactBar();
+    // Bottom third of the screen: a third from the left, a thirteenth above the bottom.
+    void PlaceBar();
+    // Option2 "单行" and Option3 "双行" of the panel.
+    void singleLineChosen();
+    void doubleLineChosen();
+
+signals:
+    void pauseClicked();              // a click on the bar, its text or the pause label
+    void stopRequested(bool byHandle); // a double-click on the text, or on "※"
+    void handleReleased();            // the mouse let go of "※"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void label2Changed();
+    void label3Changed();
+    bool doubleLine() const;
+
+    Program& program_;
+    QPoint pressedAt_;
+    bool dragging_ = false;
 };

@@ -3,10 +3,11 @@
 #include "platform/FileSystem.h"
 #include "reader/Form1.h"
 #include "safe_reading/Form3.h"
+#include "safe_reading/SafeReading.h"
 #include "text_manager/Form2.h"
 
 Program::Program(Platform& platform, const QString& folder)
-    : platform(platform), folder_(folder), form1_(new Form1(*this)) {}
+    : platform(platform), folder_(folder), form1_(new Form1(*this)), safeReading_(new SafeReading(*this)) {}
 
 Program::~Program() {
     unloadSecondaryWindows();
@@ -22,8 +23,10 @@ Form2& Program::form2() {
 }
 
 Form3& Program::form3() {
-    if (!form3_)
-        form3_ = new Form3(form1_->windowIcon());
+    if (!form3_) {
+        form3_ = new Form3(*this, form1_->windowIcon());
+        safeReading_->attachBar(*form3_);
+    }
     return *form3_;
 }
 

@@ -9,6 +9,7 @@
 class Form1;
 class Form2;
 class Form3;
+class SafeReading;
 
 // One run of the program: the shared state, the platform and the windows.
 class Program final {
@@ -29,12 +30,14 @@ public:
     // The secondary windows are loaded hidden on first use and may be unloaded.
     Form2& form2();
     Form3& form3();
+    SafeReading& safeReading() { return *safeReading_; }
     bool form3Loaded() const { return !form3_.isNull(); }
     void unloadSecondaryWindows();
 
 private:
     QString folder_;
     Form1* form1_;
+    SafeReading* safeReading_; // owned by Form1
     QPointer<Form2> form2_;
     QPointer<Form3> form3_;
 };

@@ -38,6 +38,7 @@ void VbLabel::setCaption(const QString& caption) {
     if (caption == text())
         return;
     setText(caption);
+    adjustSize(); // the labels size themselves to their caption
     emit change();
 }
 

@@ -34,6 +34,10 @@ Dialogs::Answer QtDialogs::message(QWidget* owner, const Message& m) {
     QList<Choice> choices;
     switch (m.buttons) {
     case Buttons::Ok: choices = {{Answer::Ok, QStringLiteral("确定"), QMessageBox::AcceptRole}}; break;
+    case Buttons::OkCancel:
+        choices = {{Answer::Ok, QStringLiteral("确定"), QMessageBox::AcceptRole},
+                   {Answer::Cancel, QStringLiteral("取消"), QMessageBox::RejectRole}};
+        break;
     case Buttons::YesNo:
         choices = {{Answer::Yes, QStringLiteral("是(&Y)"), QMessageBox::YesRole},
                    {Answer::No, QStringLiteral("否(&N)"), QMessageBox::NoRole}};
@@ -44,6 +48,8 @@ Dialogs::Answer QtDialogs::message(QWidget* owner, const Message& m) {
                    {Answer::Cancel, QStringLiteral("取消"), QMessageBox::RejectRole}};
         break;
     }
+    if (m.aboveAllWindows)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QHash<QAbstractButton*, Answer> answers;
     for (const Choice& c : choices) {
         QPushButton* b = box.addButton(c.caption, c.role);

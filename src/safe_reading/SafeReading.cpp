@@ -1,0 +1,253 @@
+#include "SafeReading.h"
+
+#include "Feeder.h"
+#include "Form3.h"
+#include "SafeReadingPanel.h"
+#include "platform/controls/Appearance.h"
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/VbControls.h"
+#include "platform/controls/VbTimer.h"
+#include "reader/Form1.h"
+#include "shell/Program.h"
+#include "shell/Rules.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+
+namespace {
+
+const QString kReadingCaption = QStringLiteral("安全阅读正在进行中……");
+const QString kEndedCaption = QStringLiteral("安全阅读结束");
+constexpr int kFocusWindow = 0, kChosenWindow = 1, kTextBar = 2;
+constexpr double kShortestInterval = 0.5, kLongestInterval = 65.5; // seconds
+
+} // namespace
+
+SafeReading::SafeReading(Program& program) : QObject(&program.form1()), program_(program) {
+    Form1& f = program.form1();
+    SafeReadingPanel& panel = *f.Frame2;
+    connect(panel.Text2, &QLineEdit::textChanged, this, &SafeReading::stepSizeChanged);
+    connect(panel.Text3, &QLineEdit::textChanged, this, &SafeReading::intervalChanged);
+    connect(panel.Command3, &QPushButton::clicked, this, &SafeReading::Start);
+    connect(panel.Command4, &QPushButton::clicked, this, &SafeReading::Stop);
+    connect(panel.Option1, &OptionGroup::clicked, this, &SafeReading::targetChosen);
+    connect(panel.LineOptions, &OptionGroup::clicked, this, [this](int index) {
+        index == 0 ? program_.form3().singleLineChosen() : program_.form3().doubleLineChosen();
+    });
+    connect(f.Timer2, &VbTimer::tick, this, &SafeReading::Tick);
+    connect(f.Timer3, &VbTimer::tick, this, &SafeReading::Capture);
+
+    connect(f.btread, &QAction::triggered, this, &SafeReading::togglePanel);
+    connect(panel.Command5, &QPushButton::clicked, &panel, &QWidget::hide);
+    auto* esc = new QShortcut(Qt::Key_Escape, &f);
+    connect(esc, &QShortcut::activated, this, [&panel] {
+        if (!panel.isHidden())
+            panel.Command5->click();
+    });
+    connect(panel.Command6, &QPushButton::clicked, this, [this] { changeInterval(-0.5); });
+    connect(panel.Command7, &QPushButton::clicked, this, [this] { changeInterval(+0.5); });
+}
+
+void SafeReading::attachBar(Form3& bar) {
+    connect(&bar, &Form3::pauseClicked, this, &SafeReading::PauseToggle);
+    connect(&bar, &Form3::stopRequested, this, &SafeReading::StopFromBar);
+    connect(&bar, &Form3::handleReleased, this,
+            [this] { program_.platform.windows.restore(program_.m.TargetWindow); });
+}
+
+bool SafeReading::running() const { return program_.form1().Timer2->enabled(); }
+
+void SafeReading::stepSizeChanged() {
+    const QString text = program_.form1().Frame2->Text2->text();
+    if (!text.isEmpty())
+        program_.m.StepChars = feeder::stepChars(rules::numericPrefix(text));
+}
+
+void SafeReading::intervalChanged() {
+    Form1& f = program_.form1();
+    // A value the timer cannot take leaves the pace as it was.
+    if (const auto ms = feeder::intervalMs(rules::numericPrefix(f.Frame2->Text3->text())))
+        f.Timer2->setInterval(*ms);
+}
+
+void SafeReading::Start() {
+    Form1& f = program_.form1();
+    SafeReadingPanel& panel = *f.Frame2;
+    Module1& m = program_.m;
+    DocumentView* view = f.activeView();
+    if (view->text().isEmpty())
+        return;
+    ReadText = rules::trimBlanks(view->text());
+    ReadPos = view->selStart() + 1; // the view's offset, not corrected for blanks trimmed
+
+    m.StepChars = feeder::stepChars(rules::numericPrefix(panel.Text2->text()));
+    intervalChanged();
+    f.Timer2->setEnabled(true);
+
+    Form3& bar = program_.form3();
+    bar.applyLook(f.Text1->fontSize(), f.Text1->bold(), f.Text1->foreColor(), f.Text1->backColor());
+    if (panel.Option1->value(kTextBar)) {
+        panel.Option1Buttons[kFocusWindow]->setEnabled(false);
+        panel.Option1Buttons[kChosenWindow]->setEnabled(false);
+        bar.showTextBar(panel.LineOptions->value(1));
+        f.hide();
+    } else {
+        bar.showCompactBar();
+        f.minimise();
+    }
+    panel.Command3->setEnabled(false);
+    panel.Command4->setFocus(); // the next button the user wants
+}
+
+void SafeReading::Tick() {
+    Form1& f = program_.form1();
+    SafeReadingPanel& panel = *f.Frame2;
+    Module1& m = program_.m;
+    ForeignWindows& windows = program_.platform.windows;
+    if (m.StepChars < 0)
+        return; // a negative step cannot be cut: nothing is shown and nothing moves
+
+    const ForeignWindows::Handle previous = m.TargetWindow;
+    const feeder::Step step = feeder::cut(ReadText, ReadPos, m.StepChars);
+    if (step.ended) {
+        if (program_.form3().isVisible())
+            windows.setTitle(m.TargetWindow, QString());
+        EndSafeReading();
+        return;
+    }
+    StepText = step.text;
+
+    if (panel.Option1->value(kFocusWindow)) {
+        m.TargetWindow = windows.activeWindow();
+        if (m.TargetWindow != previous)
+            windows.setTitle(previous, QString());
+    }
+    Form3& bar = program_.form3();
+    if (!panel.Option1->value(kTextBar)) {
+        windows.setTitle(m.TargetWindow, StepText);
+        ReadPos += m.StepChars;
+    } else if (panel.LineOptions->value(1)) {
+        bar.Label2->setCaption(bar.Label3->caption());
+        bar.Label3->setCaption(StepText);
+        ReadPos += m.StepChars;
+    } else {
+        bar.Label2->setCaption(StepText);
+        ReadPos += m.StepChars - 1; // the last character of a step begins the next
+    }
+    if (const int caret = ReadPos - m.StepChars - 2; caret >= 0)
+        f.Text1->setSelStart(caret);
+    f.setWindowTitle(kReadingCaption);
+}
+
+void SafeReading::Stop() {
+    Form1& f = program_.form1();
+    if (program_.form3().isVisible()) {
+        f.setWindowTitle(kEndedCaption);
+        f.Frame2->Command3->setEnabled(true);
+        giveTitleBack();
+        program_.form3().hide();
+        setTargetsEnabled(true);
+    }
+    f.Timer2->setEnabled(false);
+    placeCaretAfterSteps();
+}
+
+void SafeReading::EndSafeReading() {
+    Form1& f = program_.form1();
+    f.Timer2->setEnabled(false);
+    f.setWindowTitle(kEndedCaption);
+    f.Frame2->Command3->setEnabled(true);
+    program_.form3().hide();
+    setTargetsEnabled(true);
+}
+
+void SafeReading::StopFromBar(bool byHandle) {
+    EndSafeReading();
+    if (byHandle)
+        giveTitleBack();
+}
+
+void SafeReading::PauseToggle() {
+    Form1& f = program_.form1();
+    const bool pause = f.Timer2->enabled();
+    f.Timer2->setEnabled(!pause);
+    program_.form3().Label1->setCaption(pause ? QStringLiteral("→") : QStringLiteral("‖"));
+}
+
+void SafeReading::giveTitleBack() {
+    const Module1& m = program_.m;
+    const bool chosen = program_.form1().Frame2->Option1->value(kChosenWindow);
+    program_.platform.windows.setTitle(m.TargetWindow, chosen ? m.TargetTitle : QString());
+}
+
+void SafeReading::placeCaretAfterSteps() {
+    Form1& f = program_.form1();
+    const int caret = ReadPos - program_.m.StepChars - 2;
+    if (caret < 0)
+        return;
+    for (DocumentView* view : {f.Text1, f.text12})
+        if (!view->isHidden())
+            view->setSelStart(caret);
+}
+
+void SafeReading::setTargetsEnabled(bool enabled) {
+    for (QWidget* option : program_.form1().Frame2->Option1Buttons)
+        option->setEnabled(enabled);
+}
+
+void SafeReading::targetChosen() {
+    Form1& f = program_.form1();
+    SafeReadingPanel& panel = *f.Frame2;
+    panel.Frame4->setVisible(panel.Option1->value(kTextBar));
+    if (running() || !panel.Option1->value(kChosenWindow) || panel.isHidden())
+        return;
+    const Dialogs::Answer answer = program_.platform.dialogs.message(
+        &f, {QStringLiteral("请打开欲指定的窗口，保持五秒钟"), QStringLiteral("提醒"), Dialogs::Buttons::OkCancel,
+             Dialogs::Icon::Warning, Dialogs::Answer::Ok});
+    if (answer == Dialogs::Answer::Ok) {
+        f.minimise();
+        f.Timer3->setEnabled(true);
+    } else {
+        panel.Option1->setValue(kChosenWindow, false);
+    }
+}
+
+void SafeReading::Capture() {
+    Form1& f = program_.form1();
+    Module1& m = program_.m;
+    f.Timer3->setEnabled(false); // before the message box, so the capture runs once
+    m.TargetWindow = program_.platform.windows.activeWindow();
+    m.TargetTitle = rules::trimBlanks(program_.platform.windows.title(m.TargetWindow));
+    Dialogs::Message done{QStringLiteral("窗口已经指定,请继续阅读"), QStringLiteral("提醒"), Dialogs::Buttons::Ok,
+                          Dialogs::Icon::Warning, Dialogs::Answer::Ok};
+    done.aboveAllWindows = true;
+    program_.platform.dialogs.message(&f, done);
+    f.restore();
+}
+
+void SafeReading::togglePanel() {
+    Form1& f = program_.form1();
+    SafeReadingPanel& panel = *f.Frame2;
+    panel.setVisible(panel.isHidden());
+    for (QLineEdit* box : {panel.Text2, panel.Text3}) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, *appearance::toQColor(f.Text1->backColor()));
+        p.setColor(QPalette::Text, *appearance::toQColor(f.Text1->foreColor()));
+        box->setPalette(p);
+    }
+    if (!panel.isHidden())
+        panel.Command3->setFocus();
+}
+
+void SafeReading::changeInterval(double delta) {
+    QLineEdit* box = program_.form1().Frame2->Text3;
+    const double value = rules::numericPrefix(box->text());
+    const double next = value + delta;
+    // "↓" stops at 1 s (and never goes below half a second); "↑" at what a timer can take.
+    if (value == 1 || next < kShortestInterval || next > kLongestInterval)
+        return;
+    box->setText(rules::decimalText(next));
+}
