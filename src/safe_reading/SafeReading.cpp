@@ -226,6 +226,7 @@ void SafeReading::Capture() {
     done.aboveAllWindows = true;
     program_.platform.dialogs.message(&f, done);
     f.restore();
+    f.Frame2->Command3->setFocus(); // starting is what comes next
 }
 
 void SafeReading::togglePanel() {

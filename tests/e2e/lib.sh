@@ -3,6 +3,7 @@
 set -euo pipefail
 
 e2e_binary="$1"
+x11_window_binary="${2:-}"
 work="$(mktemp -d)"
 pids=()
 
@@ -73,4 +74,37 @@ close_as_user() {
         sleep 0.1
     done
     fail "the program did not exit after Alt+F4"
+}
+
+# Opens another program's window with a title; prints its id.
+open_foreign_window() {
+    local out="$work/window.$RANDOM"
+    "$x11_window_binary" "$@" > "$out" &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$out" ] && { head -n1 "$out"; return 0; }
+        sleep 0.05
+    done
+    fail "the foreign window did not open"
+}
+
+# Waits until a command's output equals a value; fails with what it last saw.
+wait_until() { # description, expected, command...
+    local what="$1" expected="$2"
+    shift 2
+    local seen=""
+    for _ in $(seq 100); do
+        seen=$("$@" 2>/dev/null || true)
+        [ "$seen" = "$expected" ] && return 0
+        sleep 0.1
+    done
+    fail "$what: expected '$expected', saw '$seen'"
+}
+
+# The title a window shows: _NET_WM_NAME, else WM_NAME.
+any_title() {
+    local t
+    t=$(xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')
+    if xprop -id "$1" _NET_WM_NAME 2>/dev/null | grep -q '='; then echo "$t"; return; fi
+    xprop -id "$1" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p'
 }
