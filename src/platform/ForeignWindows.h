@@ -15,6 +15,8 @@ public:
     virtual QString title(Handle window) = 0;
     virtual void setTitle(Handle window, const QString& title) = 0;
     virtual void restore(Handle window) = 0;
+    // Asks the window manager to leave a top-level window (ours included) off the taskbar.
+    virtual void keepOffTaskbar(Handle window) = 0;
 };
 
 // Where no window system can be reached: every handle names no window.
@@ -24,4 +26,5 @@ public:
     QString title(Handle) override { return {}; }
     void setTitle(Handle, const QString&) override {}
     void restore(Handle) override {}
+    void keepOffTaskbar(Handle) override {}
 };

@@ -18,8 +18,10 @@ bool writable(const QString& folder) {
 } // namespace
 
 QString choose(const QString& executableFolder) {
-    if (writable(executableFolder))
-        return executableFolder;
+    return writable(executableFolder) ? executableFolder : perUser(executableFolder);
+}
+
+QString perUser(const QString& executableFolder) {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty() || !QDir::isAbsolutePath(data))
         data = QDir::homePath() + QStringLiteral("/.local/share");

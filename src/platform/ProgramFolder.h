@@ -7,5 +7,7 @@
 namespace program_folder {
 
 QString choose(const QString& executableFolder);
+// The per-user data folder, created when missing, with the help text copied into it.
+QString perUser(const QString& executableFolder);
 
 } // namespace program_folder

@@ -199,6 +199,13 @@ void Form1::changeEvent(QEvent* event) {
         hide();
 }
 
+void Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The way back is the notification-area icon; without one the taskbar must stay.
+    if (program_.platform.tray.available())
+        program_.platform.windows.keepOffTaskbar(winId());
+}
+
 void Form1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     layoutClientArea();

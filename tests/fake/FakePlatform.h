@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QQueue>
+#include <QSet>
 
 // The platform as tests steer it: dialogs answered from a script and recorded, a tray
 // that can be clicked, and foreign windows that exist only in memory.
@@ -43,11 +44,13 @@ public:
     QString title(Handle window) override { return titles.value(window); }
     void setTitle(Handle window, const QString& title) override;
     void restore(Handle window) override { restored.append(window); }
+    void keepOffTaskbar(Handle window) override { offTaskbar.insert(window); }
 
     // Steering: only windows listed in `titles` exist.
     Handle active = 0;
     QHash<Handle, QString> titles;
     QList<Handle> restored;
+    QSet<Handle> offTaskbar;
 };
 
 struct FakePlatform {

@@ -39,6 +39,7 @@ TEST_F(Lifecycle, StartsHiddenAndShowsWithTheProgramCaptionAndTray) {
     EXPECT_EQ(program->m.AppCaption, f().windowTitle());
     EXPECT_FALSE(program->m.TextDirty);
     EXPECT_TRUE(fake.tray.shown);
+    EXPECT_TRUE(fake.windows.offTaskbar.contains(f().winId()));
     EXPECT_FALSE(program->form2().isVisible());
     EXPECT_FALSE(program->form3().isVisible());
     EXPECT_EQ(vb::tag(f().Timer4), QStringLiteral("0"));
@@ -143,6 +144,7 @@ TEST_F(Lifecycle, DoubleClickSendsTheReaderToTheTrayAndAClickBringsItBack) {
 TEST_F(Lifecycle, WithoutANotificationAreaMinimisingDoesNotHide) {
     fake.tray.hasTray = false;
     lifecycle::Load(*program, QString());
+    EXPECT_TRUE(fake.windows.offTaskbar.isEmpty()); // the taskbar is the way back
     emit f().text12->dblClick();
     QCoreApplication::processEvents();
     EXPECT_TRUE(f().isMinimized());

@@ -2,6 +2,7 @@
 
 #include "CompoundText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -119,14 +120,34 @@ void X11Windows::restore(Handle window) {
     if (!exists(w))
         return;
     std::free(xcb_request_check(c_, xcb_map_window_checked(c_, w)));
-    // Ask the window manager to de-iconify and activate it, as a pager would.
+    // De-iconify and activate it, as a pager asks (source 2).
+    sendToWindowManager(w, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0});
+}
+
+void X11Windows::keepOffTaskbar(Handle window) {
+    const auto w = static_cast<xcb_window_t>(window);
+    if (!exists(w))
+        return;
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    // A window about to be mapped carries the state in its property; a mapped one asks.
+    Reply<xcb_get_property_reply_t> current(
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr));
+    const auto* atoms = current ? static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get())) : nullptr;
+    const int count = current ? xcb_get_property_value_length(current.get()) / 4 : 0;
+    if (std::find(atoms, atoms + count, skip) == atoms + count)
+        std::free(xcb_request_check(
+            c_, xcb_change_property_checked(c_, XCB_PROP_MODE_APPEND, w, state, XCB_ATOM_ATOM, 32, 1, &skip)));
+    sendToWindowManager(w, state, {1 /* add */, skip, 0});
+}
+
+void X11Windows::sendToWindowManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 3> data) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
-    event.window = w;
-    event.type = atom("_NET_ACTIVE_WINDOW");
-    event.data.data32[0] = 2; // source: pager
-    event.data.data32[1] = XCB_CURRENT_TIME;
+    event.window = window;
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
     xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(c_);
