@@ -220,7 +220,7 @@ void SafeReading::Capture() {
     Module1& m = program_.m;
     f.Timer3->setEnabled(false); // before the message box, so the capture runs once
     m.TargetWindow = program_.platform.windows.activeWindow();
-    m.TargetTitle = rules::trimBlanks(program_.platform.windows.title(m.TargetWindow));
+    m.TargetTitle = rules::trimBlanks(GetWindowTitle(program_.platform.windows, m.TargetWindow));
     Dialogs::Message done{QStringLiteral("窗口已经指定,请继续阅读"), QStringLiteral("提醒"), Dialogs::Buttons::Ok,
                           Dialogs::Icon::Warning, Dialogs::Answer::Ok};
     done.aboveAllWindows = true;

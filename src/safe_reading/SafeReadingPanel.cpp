@@ -61,6 +61,9 @@ SafeReadingPanel::SafeReadingPanel(QWidget* parent)
     Option1Buttons = {place(new QRadioButton(QStringLiteral("焦点窗口标题栏"), Frame3), 120, 240, 1695, 255),
                       place(new QRadioButton(QStringLiteral("指定窗口标题栏"), Frame3), 1800, 240, 1575, 255),
                       place(new QRadioButton(QStringLiteral("文字显示条"), Frame3), 120, 600, 1215, 255)};
+    Option1Buttons[0]->setToolTip(QStringLiteral("把文字发送到焦点窗口标题栏上"));
+    Option1Buttons[1]->setToolTip(QStringLiteral("把文字发送到指定窗口标题栏上"));
+    Option1Buttons[2]->setToolTip(QStringLiteral("独立文字显示条，文字格式随主窗体变化"));
     for (QRadioButton* b : Option1Buttons)
         Option1->add(b);
 

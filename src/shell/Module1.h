@@ -26,3 +26,8 @@ struct Module1 {
     QIcon TrayIconData;       // the notification-area icon as added, removed unchanged
     std::array<QString, 21> SettingKeys;
 };
+
+// A window's title as its program set it; "" for a window without one or none at all.
+inline QString GetWindowTitle(ForeignWindows& windows, ForeignWindows::Handle window) {
+    return windows.title(window);
+}

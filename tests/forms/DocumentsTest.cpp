@@ -351,8 +351,10 @@ TEST_F(Documents, SpaceWhileLockedAndShiftAlwaysMinimise) {
 TEST_F(Documents, DroppedFilesOpenInOrderOnThePlainViewOnly) {
     QList<QUrl> urls;
     QStringList paths;
-    for (const char* name : {"x.txt", "y.log", "z.txt"}) {
-        paths.append(book(QString::fromLatin1(name)));
+    QString deep = QStringLiteral("深层文件夹/").repeated(12); // well past the 99 bytes a drop once held
+    QDir(books).mkpath(deep);
+    for (const QString& name : {QStringLiteral("x.txt"), QStringLiteral("y.log"), deep + QStringLiteral("z.txt")}) {
+        paths.append(book(name));
         urls.append(QUrl::fromLocalFile(paths.last()));
     }
     auto drop = [&](QWidget* target) {
