@@ -10,25 +10,19 @@ namespace {
 constexpr qsizetype kMaxValueBytes = 127; // a 128-byte buffer and its NUL
 const QByteArray kUtf16Bom("\xFF\xFE", 2);
 
-bool isBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
-
-QString trimSpacesTabs(QStringView s) {
+// The file's names and values lose spaces and tabs; the caller's names lose spaces only.
+QString trimmed(QStringView s, bool tabsToo) {
+    const auto blank = [tabsToo](QChar c) { return c == u' ' || (tabsToo && c == u'\t'); };
     qsizetype b = 0, e = s.size();
-    while (b < e && isBlankOrTab(s[b]))
+    while (b < e && blank(s[b]))
         ++b;
-    while (e > b && isBlankOrTab(s[e - 1]))
+    while (e > b && blank(s[e - 1]))
         --e;
     return s.mid(b, e - b).toString();
 }
 
-QString trimSpaces(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b).toString();
-}
+QString trimSpacesTabs(QStringView s) { return trimmed(s, true); }
+QString trimSpaces(QStringView s) { return trimmed(s, false); }
 
 enum class Kind { Other, Comment, Header, Key };
 

@@ -8,14 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using appearance::twipsRect;
+using appearance::place;
 
 namespace {
-
-template <typename W> W* place(W* widget, int left, int top, int width, int height) {
-    widget->setGeometry(twipsRect(left, top, width, height));
-    return widget;
-}
 
 QLabel* autoSizedLabel(const QString& caption, QWidget* parent, int left, int top) {
     auto* label = new QLabel(caption, parent);

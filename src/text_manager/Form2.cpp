@@ -12,16 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using appearance::twipsRect;
-
-namespace {
-
-template <typename W> W* place(W* widget, int left, int top, int width, int height) {
-    widget->setGeometry(twipsRect(left, top, width, height));
-    return widget;
-}
-
-} // namespace
+using appearance::place;
 
 Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_(program) {
     setWindowTitle(QStringLiteral("文本管理"));

@@ -9,6 +9,12 @@
 
 namespace {
 
+void writeHelp(const QTemporaryDir& folder) {
+    QFile help(folder.filePath("read.txt"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("help");
+}
+
 TEST(ProgramFolder, TheExecutablesFolderWhenItCanBeWritten) {
     QTemporaryDir exe;
     EXPECT_EQ(program_folder::choose(exe.path()), exe.path());
@@ -18,11 +24,7 @@ TEST(ProgramFolder, TheExecutablesFolderWhenItCanBeWritten) {
 TEST(ProgramFolder, ThePerUserFolderWhenItCannot) {
     QTemporaryDir data;
     QTemporaryDir exe;
-    {
-        QFile help(exe.filePath("read.txt"));
-        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
-        help.write("help");
-    }
+    writeHelp(exe);
     // A folder that cannot take a file: here, a file standing where the folder would be.
     const QString blocked = exe.filePath("read.txt");
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
@@ -36,11 +38,7 @@ TEST(ProgramFolder, ThePerUserFolderWhenItCannot) {
 TEST(ProgramFolder, HelpTextFollowsIntoThePerUserFolder) {
     QTemporaryDir data;
     QTemporaryDir exe;
-    {
-        QFile help(exe.filePath("read.txt"));
-        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
-        help.write("help");
-    }
+    writeHelp(exe);
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     const QString chosen = program_folder::perUser(exe.path());

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 
 #include <optional>
 
@@ -21,5 +22,10 @@ std::optional<QColor> toQColor(int color);
 int twips(int value);
 // A geometry given in twips.
 QRect twipsRect(int left, int top, int width, int height);
+// Puts a control where the form's design has it, in twips; returns the control.
+template <typename W> W* place(W* widget, int left, int top, int width, int height) {
+    widget->setGeometry(twipsRect(left, top, width, height));
+    return widget;
+}
 
 } // namespace appearance

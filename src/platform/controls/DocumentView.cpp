@@ -210,22 +210,24 @@ void DocumentView::setAcceptsFileDrops(bool accepts) {
         viewport()->setAcceptDrops(true); // also while read-only
 }
 
-void DocumentView::dragEnterEvent(QDragEnterEvent* event) {
+bool DocumentView::fileDrag(QDropEvent* event) {
     if (localFiles(event->mimeData()).isEmpty())
-        return QPlainTextEdit::dragEnterEvent(event);
+        return false;
     if (acceptsFileDrops_)
         event->acceptProposedAction();
     else
         event->ignore();
+    return true;
+}
+
+void DocumentView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!fileDrag(event))
+        QPlainTextEdit::dragEnterEvent(event);
 }
 
 void DocumentView::dragMoveEvent(QDragMoveEvent* event) {
-    if (localFiles(event->mimeData()).isEmpty())
-        return QPlainTextEdit::dragMoveEvent(event);
-    if (acceptsFileDrops_)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    if (!fileDrag(event))
+        QPlainTextEdit::dragMoveEvent(event);
 }
 
 void DocumentView::dropEvent(QDropEvent* event) {

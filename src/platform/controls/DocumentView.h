@@ -53,6 +53,8 @@ private:
     int toDisplay(int offset) const;
     QString endingOf(const QTextBlock& block) const;
     void applyColors();
+    // Accepts or refuses a drag of files; false when the drag carries no files.
+    bool fileDrag(QDropEvent* event);
 
     QString defaultEnding_ = QStringLiteral("\r\n");
     bool mixedEndings_ = false;
