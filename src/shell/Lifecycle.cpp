@@ -67,11 +67,10 @@ void Load(Program& program, const QString& commandLine) {
         if (m.ReminderMinutes < 0)
             m.ReminderMinutes = 0;
         const QString icon = rules::trimBlanks(m.IconFile);
-        const QIcon custom = PathExists(icon) ? QIcon(icon) : QIcon();
-        if (!custom.isNull() && !custom.availableSizes().isEmpty())
-            f.Image1 = custom;
-        else
+        if (!PathExists(icon))
             m.IconFile.clear();
+        else if (const QIcon custom(icon); !custom.availableSizes().isEmpty())
+            f.Image1 = custom; // a file that is no picture keeps the built-in icon
     } else {
         settings::ApplyDefaultSettings(program);
         resume->setEnabled(false);

@@ -76,9 +76,9 @@ TEST_F(Settings, EveryKeyRoundTrips) {
     EXPECT_EQ(program->m.ManagerDir, QString::fromUtf8(folder));
     EXPECT_TRUE(option1(2));
     EXPECT_FALSE(f().Command1->isHidden());
-    // The icon file is no picture, so start-up forgets it and saves no name.
-    EXPECT_EQ(program->m.IconFile, QString());
-    EXPECT_EQ(exitAndReadIni(), QByteArray(ini).replace("icon.ico", "").replace("selstratu=77", "selstratu=0"));
+    // The icon file is no picture: the built-in icon shows, and the name is kept.
+    EXPECT_EQ(program->m.IconFile, file("icon.ico"));
+    EXPECT_EQ(exitAndReadIni(), QByteArray(ini).replace("selstratu=77", "selstratu=0"));
 }
 
 TEST_F(Settings, EditingUnlocksBothViewsWhateverTxtlockedSays) {
@@ -134,6 +134,12 @@ TEST_F(Settings, OpenpathSurvivesAnExitWithoutDocumentAndSavepathIsEmptied) {
     EXPECT_TRUE(written.contains("\r\nselstratu=0\r\n"));
 }
 
+TEST_F(Settings, AMissingIconFileIsForgotten) {
+    startWith("[OPTION]\r\nIconame=gone.ico\r\n");
+    EXPECT_EQ(program->m.IconFile, QString());
+    EXPECT_TRUE(exitAndReadIni().contains("\r\nIconame=\r\n"));
+}
+
 TEST_F(Settings, LongOpenpathIsCutAndAMissingDirpathIsQuiet) {
     const QByteArray longPath = "/" + QByteArray(200, 'p');
     startWith("[OPTION]\r\nOpenpath=" + longPath + "\r\nDirpath=/no/such/folder\r\n");
@@ -156,8 +162,8 @@ TEST_F(Settings, BadFilesLoadWhatTheyCanAndExitWritesAWholeSection) {
         startWith(bad);
         const QByteArray written = exitAndReadIni();
         const IniDocument doc(written);
-        for (const QString& key : {"textBackColor", "textFontSize", "Rnextfile", "selstratu"})
-            EXPECT_FALSE(doc.value("OPTION", key).isEmpty()) << key.toStdString();
+        for (const char* key : {"textBackColor", "textFontSize", "Rnextfile", "selstratu"})
+            EXPECT_FALSE(doc.value("OPTION", QString::fromLatin1(key)).isEmpty()) << key;
     }
     EXPECT_EQ(program->m.SavedCaret, 0);
 }

@@ -23,7 +23,7 @@ X11Windows::X11Windows(xcb_connection_t* connection) : c_(connection) {
 xcb_atom_t X11Windows::atom(const char* name) {
     Reply<xcb_intern_atom_reply_t> r(
         xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return r ? r->atom : XCB_ATOM_NONE;
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 bool X11Windows::exists(xcb_window_t window) {
