@@ -76,13 +76,21 @@ close_as_user() {
     fail "the program did not exit after Alt+F4"
 }
 
-# Opens another program's window with a title; prints its id.
+# Opens another program's window with a title: open_foreign_window NAME TITLE [--wm-name-only]
+# sets NAME to the window's id and NAME_pid to its process.
 open_foreign_window() {
-    local out="$work/window.$RANDOM"
+    local name="$1"
+    shift
+    local out="$work/window.$name"
     "$x11_window_binary" "$@" > "$out" &
-    pids+=($!)
+    local pid=$!
+    pids+=("$pid")
     for _ in $(seq 100); do
-        [ -s "$out" ] && { head -n1 "$out"; return 0; }
+        if [ -s "$out" ]; then
+            printf -v "$name" '%s' "$(head -n1 "$out")"
+            printf -v "${name}_pid" '%s' "$pid"
+            return 0
+        fi
         sleep 0.05
     done
     fail "the foreign window did not open"

@@ -15,9 +15,10 @@ printf '%s' "$text" | iconv -f utf-8 -t gb18030 > "$work/novel.txt"
 printf '[OPTION]\r\ntext2str=4\r\ntext3str=0.5\r\noption10=True\r\nSaveVisible=False\r\nTxtlocked=True\r\n' \
     > "$work/app/Options.ini"
 
-a=$(open_foreign_window "窗口A")
-b=$(open_foreign_window "plain B" --wm-name-only)
-c=$(open_foreign_window "窗口C")
+open_foreign_window a "窗口A"
+open_foreign_window b "plain B" --wm-name-only
+open_foreign_window c "窗口C"
+open_foreign_window d "窗口D"
 start_program "$work/novel.txt"
 reader=$(wait_for_window)
 
@@ -40,6 +41,15 @@ wait_until "steps in window A" yes is_step "$a"
 xdotool windowactivate --sync "$b"
 wait_until "steps in window B" yes is_step "$b"
 wait_until "window A left empty" "" any_title "$a"
+
+# A target window that closes while reading runs: the reader goes on, no X error ends it.
+xdotool windowactivate --sync "$d"
+wait_until "steps in window D" yes is_step "$d"
+kill "$d_pid"
+sleep 1.5
+kill -0 "$app_pid" 2>/dev/null || fail "the reader ended when its target window closed"
+xdotool windowactivate --sync "$b"
+wait_until "steps in window B again" yes is_step "$b"
 
 # Back to the reader; "停止" has the focus since the start.
 xdotool windowactivate --sync "$reader"
