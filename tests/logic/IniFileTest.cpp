@@ -1,6 +1,8 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+
+#include <unistd.h>
 #include <QFileDevice>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -114,6 +116,18 @@ TEST(IniFile, MissingFolderFailsAndAReadOnlyFileIsLeftAsItWas) {
     EXPECT_EQ(ini::readValue(path, "s", "k"), QStringLiteral("v"));
     EXPECT_FALSE(ini::writeValue(path, "s", "k", "a\rb"));
     EXPECT_EQ(ini::readValue(path, "s", "k"), QStringLiteral("v"));
+}
+
+TEST(IniFile, Rule20WritesReplaceTheFileInsteadOfEditingItInPlace) {
+    // A second name for the old file keeps the old bytes: the new content went into a
+    // fresh file that took the name, so a crash or a full disk mid-write leaves the old one.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.ini");
+    ASSERT_TRUE(ini::writeValue(path, "s", "k", "old"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("second")).constData()), 0);
+    ASSERT_TRUE(ini::writeValue(path, "s", "k", "new"));
+    EXPECT_EQ(ini::readValue(path, "s", "k"), QStringLiteral("new"));
+    EXPECT_EQ(ini::readValue(dir.filePath("second"), "s", "k"), QStringLiteral("old"));
 }
 
 TEST(IniFile, HugeGarbageFileParsesInOnePass) {
