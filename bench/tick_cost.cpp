@@ -20,7 +20,8 @@
 namespace {
 
 QString novel(qsizetype chars) {
-    const QString paragraph = QStringLiteral("　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。\r\n");
+    const QString paragraph =
+        QStringLiteral("　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。\r\n");
     QString text;
     text.reserve(chars + paragraph.size());
     while (text.size() < chars)

@@ -17,7 +17,7 @@ bool isEscape(QStringView text, qsizetype i) {
 
 // iconv descriptor that is closed when it goes out of scope.
 class Converter final {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter() {
         if (valid())
@@ -32,7 +32,7 @@ public:
     }
     void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -48,7 +48,8 @@ QString decode(QByteArrayView bytes) {
     Converter cv("UTF-16LE", "GB18030");
     if (!cv.valid()) {
         for (char b : bytes)
-            out.append(static_cast<uchar>(b) < 0x80 ? QChar(b) : QChar(kEscapeBase + static_cast<uchar>(b)));
+            out.append(static_cast<uchar>(b) < 0x80 ? QChar(b)
+                                                    : QChar(kEscapeBase + static_cast<uchar>(b)));
         return out;
     }
     std::vector<char16_t> buffer(kChunk);
@@ -115,7 +116,9 @@ QString leftBytes(QStringView text, qsizetype maxBytes) {
     qsizetype used = 0;
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype width = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        const qsizetype width =
+            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2
+                                                                                               : 1;
         const qsizetype bytes = encode(text.mid(i, width)).size();
         if (used + bytes > maxBytes)
             break;

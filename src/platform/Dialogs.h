@@ -8,7 +8,7 @@ class QWidget;
 
 // The modal dialogs the program shows: message boxes, file and colour choosers.
 class Dialogs {
-public:
+  public:
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
     enum class Icon { None, Information, Warning, Question };
     enum class Answer { Ok, Yes, No, Cancel };

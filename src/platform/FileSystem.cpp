@@ -9,9 +9,13 @@
 
 namespace fs {
 
-bool exists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+bool exists(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
 
-bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool isFolder(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
 
 std::optional<qint64> size(const QString& path) {
     const QFileInfo info(path);
@@ -40,7 +44,9 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
     return out.commit();
 }
 
-bool remove(const QString& path) { return !path.isEmpty() && QFile::remove(path); }
+bool remove(const QString& path) {
+    return !path.isEmpty() && QFile::remove(path);
+}
 
 bool moveNoReplace(const QString& from, const QString& to) {
     const QByteArray src = QFile::encodeName(from);

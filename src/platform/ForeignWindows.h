@@ -7,7 +7,7 @@
 // Other programs' top-level windows: the one in front, their titles, restoring one.
 // A handle of 0 names no window; a handle whose window has gone is ignored.
 class ForeignWindows {
-public:
+  public:
     using Handle = std::uintptr_t;
 
     virtual ~ForeignWindows() = default;
@@ -21,7 +21,7 @@ public:
 
 // Where no window system can be reached: every handle names no window.
 class NoForeignWindows final : public ForeignWindows {
-public:
+  public:
     Handle activeWindow() override { return 0; }
     QString title(Handle) override { return {}; }
     void setTitle(Handle, const QString&) override {}

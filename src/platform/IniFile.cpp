@@ -21,8 +21,12 @@ QString trimmed(QStringView s, bool tabsToo) {
     return s.mid(b, e - b).toString();
 }
 
-QString trimSpacesTabs(QStringView s) { return trimmed(s, true); }
-QString trimSpaces(QStringView s) { return trimmed(s, false); }
+QString trimSpacesTabs(QStringView s) {
+    return trimmed(s, true);
+}
+QString trimSpaces(QStringView s) {
+    return trimmed(s, false);
+}
 
 enum class Kind { Other, Comment, Header, Key };
 
@@ -38,12 +42,14 @@ Parsed parse(const QString& line) {
         return {Kind::Comment, {}, {}};
     if (t.startsWith(u'[')) {
         const qsizetype close = t.indexOf(u']');
-        return {Kind::Header, trimSpacesTabs(QStringView(t).mid(1, close < 0 ? -1 : close - 1)), {}};
+        return {
+            Kind::Header, trimSpacesTabs(QStringView(t).mid(1, close < 0 ? -1 : close - 1)), {}};
     }
     const qsizetype eq = t.indexOf(u'=');
     if (eq < 0)
         return {};
-    return {Kind::Key, trimSpacesTabs(QStringView(t).left(eq)), trimSpacesTabs(QStringView(t).mid(eq + 1))};
+    return {Kind::Key, trimSpacesTabs(QStringView(t).left(eq)),
+            trimSpacesTabs(QStringView(t).mid(eq + 1))};
 }
 
 QString unquote(const QString& v) {
@@ -52,7 +58,9 @@ QString unquote(const QString& v) {
     return v;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -61,7 +69,8 @@ IniDocument::IniDocument(const QByteArray& content) {
     if (content.startsWith(kUtf16Bom)) {
         utf16_ = true;
         const QByteArray body = content.mid(2);
-        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(body.constData()), body.size() / 2);
+        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(body.constData()),
+                                  body.size() / 2);
     } else {
         text = ansi::decode(content);
     }
@@ -155,7 +164,8 @@ QString readValue(const QString& file, const QString& section, const QString& ke
     return doc ? doc->value(section, key) : QString();
 }
 
-bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value) {
+bool writeValue(const QString& file, const QString& section, const QString& key,
+                const QString& value) {
     std::optional<IniDocument> doc = IniDocument::load(file);
     if (!doc || !doc->setValue(section, key, value))
         return false;

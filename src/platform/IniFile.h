@@ -9,7 +9,7 @@
 // An INI file read and written with the rules of the Windows profile functions, so a file
 // written there reads the same here and the other way round.
 class IniDocument final {
-public:
+  public:
     // Parses `content` (ANSI, or UTF-16 LE when it starts with FF FE).
     explicit IniDocument(const QByteArray& content = {});
     // A missing file is an empty document; nullopt when the file exists but cannot be read.
@@ -26,7 +26,7 @@ public:
     // Replaces the file atomically: a failed write leaves the old file.
     bool save(const QString& path) const;
 
-private:
+  private:
     struct Line {
         QString text;
         QString ending; // "\r\n", "\n", "\r" or "" on a last line without one
@@ -48,6 +48,7 @@ namespace ini {
 // Reads one key; a missing file, section or key gives "".
 QString readValue(const QString& file, const QString& section, const QString& key);
 // Writes one key, replacing the file atomically. False when nothing was written.
-bool writeValue(const QString& file, const QString& section, const QString& key, const QString& value);
+bool writeValue(const QString& file, const QString& section, const QString& key,
+                const QString& value);
 
 } // namespace ini

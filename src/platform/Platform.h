@@ -15,12 +15,12 @@ struct Platform {
 
 // The implementation for this desktop; owns the objects the Platform refers to.
 class NativePlatform final {
-public:
+  public:
     NativePlatform();
     ~NativePlatform();
     Platform& get() { return platform_; }
 
-private:
+  private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<Tray> tray_;
     std::unique_ptr<ForeignWindows> windows_;

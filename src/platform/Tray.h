@@ -6,12 +6,12 @@
 // The notification-area icon. It only reports left clicks; it has no menu.
 class Tray : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     virtual bool available() const = 0;
     virtual void add(const QIcon& icon) = 0;
     virtual void remove() = 0;
 
-signals:
+  signals:
     void leftClicked();
 };

@@ -54,8 +54,9 @@ void OpenCommand(Program& program) {
     }
     const qsizetype sep = m.CurrentFile.lastIndexOf(fs::kSeparator);
     const std::optional<QString> chosen = program.platform.dialogs.openFile(
-        &program.form1(), {QStringLiteral("打开文件"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),
-                           sep < 0 ? QString() : m.CurrentFile.left(sep + 1)});
+        &program.form1(),
+        {QStringLiteral("打开文件"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),
+         sep < 0 ? QString() : m.CurrentFile.left(sep + 1)});
     if (!chosen)
         return;
     m.CurrentFile = *chosen;

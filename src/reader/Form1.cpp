@@ -3,8 +3,8 @@
 #include "platform/controls/Appearance.h"
 #include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
-#include "platform/controls/VbTimer.h"
 #include "platform/controls/VbControls.h"
+#include "platform/controls/VbTimer.h"
 #include "reader/DocumentLoader.h"
 #include "reader/History.h"
 #include "reader/NextFile.h"
@@ -49,8 +49,10 @@ void Form1::connectCommands() {
     connect(MUNexit, &QAction::triggered, this, &Form1::close);
     connect(open, &QAction::triggered, this, [this] { loader::OpenCommand(program_); });
     connect(about, &QAction::triggered, this, [this] { loader::ShowHelp(program_); });
-    connect(Nextstr, &QAction::triggered, this, [this] { next_file::StepNumberedFile(program_, +1); });
-    connect(Lishi, &MenuArray::clicked, this, [this](int index) { history::OpenEntry(program_, index); });
+    connect(Nextstr, &QAction::triggered, this,
+            [this] { next_file::StepNumberedFile(program_, +1); });
+    connect(Lishi, &MenuArray::clicked, this,
+            [this](int index) { history::OpenEntry(program_, index); });
     connect(Lishiq, &QAction::triggered, this, [this] { history::ClearHistory(program_); });
     connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);
 }
@@ -79,7 +81,9 @@ void Form1::keyPressEvent(QKeyEvent* event) {
         QMainWindow::keyPressEvent(event);
 }
 
-void Form1::minimise() { setWindowState(windowState() | Qt::WindowMinimized); }
+void Form1::minimise() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
 
 void Form1::buildMenus() {
     QMenuBar* bar = menuBar();
@@ -118,7 +122,7 @@ void Form1::buildMenus() {
     frm2 = item(ManuTools, QStringLiteral("文本管理(&A)"));
     Manufindread = ManuTools->addMenu(QStringLiteral("找小说(&S)"));
     const char* sites[] = {"百度网页搜索", "谷歌网页搜索", "百度小说搜索排行", "谷歌小说搜索排行",
-                           "爱搜书网", "起点中文网", "爱电子书吧"};
+                           "爱搜书网",     "起点中文网",   "爱电子书吧"};
     for (size_t i = 0; i < Manufindx.size(); ++i)
         Manufindx[i] = item(Manufindread, QString::fromUtf8(sites[i]));
     Manuclosesceen = item(ManuTools, QStringLiteral("关闭显示器(&C)"));
@@ -158,9 +162,13 @@ void Form1::buildClientArea() {
     Frame2 = new SafeReadingPanel(client);
 }
 
-DocumentView* Form1::activeView() const { return Text1->isHidden() ? text12 : Text1; }
+DocumentView* Form1::activeView() const {
+    return Text1->isHidden() ? text12 : Text1;
+}
 
-bool Form1::editingEnabled() const { return Save->isVisible(); }
+bool Form1::editingEnabled() const {
+    return Save->isVisible();
+}
 
 void Form1::setEditingEnabled(bool enabled) {
     Save->setVisible(enabled);
@@ -195,7 +203,8 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // A minimised reader hides in the notification area, where there is one to come back from.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && program_.platform.tray.available())
+    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+        program_.platform.tray.available())
         hide();
 }
 
@@ -222,5 +231,6 @@ void Form1::layoutClientArea() {
         b->setText(QStringLiteral("~"));
     // The panel is centred on the window's outer size, as designed.
     const QSize outer = frameGeometry().size();
-    Frame2->move(outer.width() / 2 - Frame2->width() / 2, outer.height() / 2 - Frame2->height() / 2);
+    Frame2->move(outer.width() / 2 - Frame2->width() / 2,
+                 outer.height() / 2 - Frame2->height() / 2);
 }

@@ -18,16 +18,16 @@ class VbTimer;
 // safe-reading panel. Start-up and shut-down run in shell/Lifecycle.
 class Form1 final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Form1(Program& program);
 
     // Closes the window as its close box does; false when the user kept it open.
     bool unload();
 
-    DocumentView* Text1;  // the plain view, small documents
-    DocumentView* text12; // the view for large documents
-    QIcon Image1;         // the window icon picture
-    QLineEdit* Text4;     // hidden helper box
+    DocumentView* Text1;   // the plain view, small documents
+    DocumentView* text12;  // the view for large documents
+    QIcon Image1;          // the window icon picture
+    QLineEdit* Text4;      // hidden helper box
     QPushButton* Command1; // "下一页"
     QPushButton* Command2; // "上一页"
     SafeReadingPanel* Frame2;
@@ -84,18 +84,18 @@ public:
     void restore();
     void minimise();
 
-signals:
+  signals:
     // The shut-down went through: no window of the program is left.
     void unloaded();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void buildClientArea();
     void layoutClientArea();

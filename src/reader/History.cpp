@@ -71,7 +71,8 @@ void LoadHistory(Program& program) {
             const HistoryRecord record = history_file::recordAt(bytes, i);
             if (!PathExists(record.Path))
                 continue;
-            setEntry(menu, ++position, rules::trimBlanks(record.Path), rules::trimBlanks(record.Caret));
+            setEntry(menu, ++position, rules::trimBlanks(record.Path),
+                     rules::trimBlanks(record.Caret));
         }
         while (menu.count() > position + 1)
             menu.unloadLast();
@@ -97,7 +98,8 @@ void OpenEntry(Program& program, int index) {
     }
     // A file that has gone shows as an empty document; it is not created on disk.
     const QString path = rules::trimBlanks(m.ResumeFile);
-    const QByteArray bytes = fs::isFolder(path) ? QByteArray() : fs::readAll(path).value_or(QByteArray());
+    const QByteArray bytes =
+        fs::isFolder(path) ? QByteArray() : fs::readAll(path).value_or(QByteArray());
     DocumentView* view = bytes.size() >= 65001 ? f.text12 : f.Text1;
     DocumentView* other = view == f.text12 ? f.Text1 : f.text12;
     view->setText(ansi::decode(bytes));
@@ -113,10 +115,12 @@ void ClearHistory(Program& program) {
     Form1& f = program.form1();
     while (f.Lishi->count() > 1)
         f.Lishi->unloadLast();
-    if (rules::trimBlanks(f.Text1->text()).isEmpty() && rules::trimBlanks(f.text12->text()).isEmpty())
+    if (rules::trimBlanks(f.Text1->text()).isEmpty() &&
+        rules::trimBlanks(f.text12->text()).isEmpty())
         program.m.CurrentFile.clear();
     f.Lishi->item(0)->setEnabled(false);
-    WriteIniValue(program.programFile(settings::kFileName), settings::kSection, QStringLiteral("Openpath"), QString());
+    WriteIniValue(program.programFile(settings::kFileName), settings::kSection,
+                  QStringLiteral("Openpath"), QString());
     fs::remove(program.programFile(kFileName));
 }
 

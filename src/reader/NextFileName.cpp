@@ -5,7 +5,9 @@
 
 namespace {
 
-QString decimal(double value) { return QString::number(value, 'f', 0); }
+QString decimal(double value) {
+    return QString::number(value, 'f', 0);
+}
 
 } // namespace
 
@@ -20,6 +22,8 @@ NextFileCandidates nextFileCandidates(const QString& currentFile, int direction)
         --runStart;
     const QString prefix = rules::trimBlanks(QStringView(stem).left(runStart));
     const double value = runStart < stem.size() ? stem.mid(runStart).toDouble() : 0;
-    const auto candidate = [&](int step) { return folder + prefix + decimal(value + step) + QStringLiteral(".txt"); };
+    const auto candidate = [&](int step) {
+        return folder + prefix + decimal(value + step) + QStringLiteral(".txt");
+    };
     return {candidate(direction), candidate(2 * direction)};
 }

@@ -11,7 +11,8 @@ int stepChars(double value) {
     const double even = 2 * std::floor(value / 2);
     if (!std::isfinite(even))
         return 0;
-    return int(std::clamp(even, double(std::numeric_limits<int>::min() + 1), double(std::numeric_limits<int>::max() - 1)));
+    return int(std::clamp(even, double(std::numeric_limits<int>::min() + 1),
+                          double(std::numeric_limits<int>::max() - 1)));
 }
 
 std::optional<int> intervalMs(double seconds) {

@@ -14,7 +14,8 @@
 using appearance::twips;
 
 Form3::Form3(Program& program, const QIcon& icon)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), program_(program) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      program_(program) {
     setWindowIcon(icon);
     setAutoFillBackground(true);
     auto label = [this](const QString& caption, double points) {
@@ -41,7 +42,9 @@ Form3::Form3(Program& program, const QIcon& icon)
     connect(Label3, &VbLabel::change, this, &Form3::label3Changed);
 }
 
-bool Form3::doubleLine() const { return program_.form1().Frame2->LineOptions->value(1); }
+bool Form3::doubleLine() const {
+    return program_.form1().Frame2->LineOptions->value(1);
+}
 
 void Form3::applyLook(double fontSize, bool bold, int foreColor, int backColor) {
     for (VbLabel* l : {Label2, Label1, Label3, Label4}) {
@@ -140,7 +143,8 @@ bool Form3::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QMouseEvent*>(event);
         // A press that moves drags the bar; one that does not is a click.
         if (draggable && !dragging_ && (e->buttons() & Qt::LeftButton) &&
-            (e->globalPosition().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            (e->globalPosition().toPoint() - pressedAt_).manhattanLength() >=
+                QApplication::startDragDistance()) {
             dragging_ = true;
             if (windowHandle())
                 windowHandle()->startSystemMove();

@@ -10,7 +10,7 @@ class VbLabel;
 // compact bar with only the pause label and the "※" handle.
 class Form3 final : public QWidget {
     Q_OBJECT
-public:
+  public:
     Form3(Program& program, const QIcon& icon);
 
     VbLabel* Label1; // "‖" / "→": pause
@@ -28,15 +28,15 @@ public:
     void singleLineChosen();
     void doubleLineChosen();
 
-signals:
-    void pauseClicked();              // a click on the bar, its text or the pause label
+  signals:
+    void pauseClicked();               // a click on the bar, its text or the pause label
     void stopRequested(bool byHandle); // a double-click on the text, or on "※"
-    void handleReleased();            // the mouse let go of "※"
+    void handleReleased();             // the mouse let go of "※"
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void label2Changed();
     void label3Changed();
     bool doubleLine() const;

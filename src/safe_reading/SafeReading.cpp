@@ -58,7 +58,9 @@ void SafeReading::attachBar(Form3& bar) {
             [this] { program_.platform.windows.restore(program_.m.TargetWindow); });
 }
 
-bool SafeReading::running() const { return program_.form1().Timer2->enabled(); }
+bool SafeReading::running() const {
+    return program_.form1().Timer2->enabled();
+}
 
 void SafeReading::stepSizeChanged() {
     const QString text = program_.form1().Frame2->Text2->text();
@@ -205,8 +207,8 @@ void SafeReading::targetChosen() {
     if (running() || !panel.Option1->value(kChosenWindow) || panel.isHidden())
         return;
     const Dialogs::Answer answer = program_.platform.dialogs.message(
-        &f, {QStringLiteral("请打开欲指定的窗口，保持五秒钟"), QStringLiteral("提醒"), Dialogs::Buttons::OkCancel,
-             Dialogs::Icon::Warning, Dialogs::Answer::Ok});
+        &f, {QStringLiteral("请打开欲指定的窗口，保持五秒钟"), QStringLiteral("提醒"),
+             Dialogs::Buttons::OkCancel, Dialogs::Icon::Warning, Dialogs::Answer::Ok});
     if (answer == Dialogs::Answer::Ok) {
         f.minimise();
         f.Timer3->setEnabled(true);
@@ -221,8 +223,8 @@ void SafeReading::Capture() {
     f.Timer3->setEnabled(false); // before the message box, so the capture runs once
     m.TargetWindow = program_.platform.windows.activeWindow();
     m.TargetTitle = rules::trimBlanks(GetWindowTitle(program_.platform.windows, m.TargetWindow));
-    Dialogs::Message done{QStringLiteral("窗口已经指定,请继续阅读"), QStringLiteral("提醒"), Dialogs::Buttons::Ok,
-                          Dialogs::Icon::Warning, Dialogs::Answer::Ok};
+    Dialogs::Message done{QStringLiteral("窗口已经指定,请继续阅读"), QStringLiteral("提醒"),
+                          Dialogs::Buttons::Ok, Dialogs::Icon::Warning, Dialogs::Answer::Ok};
     done.aboveAllWindows = true;
     program_.platform.dialogs.message(&f, done);
     f.restore();

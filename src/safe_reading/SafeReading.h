@@ -10,7 +10,7 @@ class Form3;
 // front, of a chosen window, or into the text bar Form3, while the reader is out of sight.
 class SafeReading final : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SafeReading(Program& program);
 
     QString ReadText; // the document from which the steps are cut
@@ -20,15 +20,15 @@ public:
     bool running() const; // Timer2 enabled
     void attachBar(Form3& bar);
 
-    void Start();        // "开始"
-    void Tick();         // Timer2
-    void Stop();         // "停止"
+    void Start(); // "开始"
+    void Tick();  // Timer2
+    void Stop();  // "停止"
     void EndSafeReading();
-    void Capture();      // Timer3: the window in front becomes the chosen window
-    void PauseToggle();  // a click on the bar
+    void Capture();     // Timer3: the window in front becomes the chosen window
+    void PauseToggle(); // a click on the bar
     void StopFromBar(bool byHandle);
 
-private:
+  private:
     void stepSizeChanged();
     void intervalChanged();
     void targetChosen();

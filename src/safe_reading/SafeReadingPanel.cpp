@@ -53,9 +53,10 @@ SafeReadingPanel::SafeReadingPanel(QWidget* parent)
     Command4 = place(new QPushButton(QStringLiteral("停止"), this), 2880, 720, 735, 375);
 
     Frame3 = place(new QGroupBox(QStringLiteral("显示位置"), this), 120, 1140, 3495, 1095);
-    Option1Buttons = {place(new QRadioButton(QStringLiteral("焦点窗口标题栏"), Frame3), 120, 240, 1695, 255),
-                      place(new QRadioButton(QStringLiteral("指定窗口标题栏"), Frame3), 1800, 240, 1575, 255),
-                      place(new QRadioButton(QStringLiteral("文字显示条"), Frame3), 120, 600, 1215, 255)};
+    Option1Buttons = {
+        place(new QRadioButton(QStringLiteral("焦点窗口标题栏"), Frame3), 120, 240, 1695, 255),
+        place(new QRadioButton(QStringLiteral("指定窗口标题栏"), Frame3), 1800, 240, 1575, 255),
+        place(new QRadioButton(QStringLiteral("文字显示条"), Frame3), 120, 600, 1215, 255)};
     Option1Buttons[0]->setToolTip(QStringLiteral("把文字发送到焦点窗口标题栏上"));
     Option1Buttons[1]->setToolTip(QStringLiteral("把文字发送到指定窗口标题栏上"));
     Option1Buttons[2]->setToolTip(QStringLiteral("独立文字显示条，文字格式随主窗体变化"));

@@ -4,7 +4,9 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 
-bool PathExists(const QString& path) { return fs::exists(path); }
+bool PathExists(const QString& path) {
+    return fs::exists(path);
+}
 
 QString FileExtension(const QString& path) {
     const qsizetype dot = path.lastIndexOf(u'.');
@@ -23,7 +25,9 @@ QString asRead(QString value) {
     return rules::trimBlanks(value);
 }
 
-QString toWrite(const QString& value) { return value.left(128); }
+QString toWrite(const QString& value) {
+    return value.left(128);
+}
 
 } // namespace
 
@@ -39,11 +43,13 @@ QStringList ReadIniValues(const QString& file, const QString& section, const QSt
     return values;
 }
 
-bool WriteIniValue(const QString& file, const QString& section, const QString& key, const QString& value) {
+bool WriteIniValue(const QString& file, const QString& section, const QString& key,
+                   const QString& value) {
     return ini::writeValue(file, section, key, toWrite(value));
 }
 
-bool WriteIniValues(const QString& file, const QString& section, const QList<std::pair<QString, QString>>& values) {
+bool WriteIniValues(const QString& file, const QString& section,
+                    const QList<std::pair<QString, QString>>& values) {
     std::optional<IniDocument> doc = IniDocument::load(file);
     if (!doc)
         return false;

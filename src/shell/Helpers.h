@@ -12,9 +12,11 @@ QString FileExtension(const QString& path);
 // One INI key: trimmed of blanks, cut to 127 ANSI bytes, "" when missing.
 QString ReadIniValue(const QString& file, const QString& section, const QString& key);
 // One INI key, its value cut to 128 characters; a failure leaves the file as it was.
-bool WriteIniValue(const QString& file, const QString& section, const QString& key, const QString& value);
+bool WriteIniValue(const QString& file, const QString& section, const QString& key,
+                   const QString& value);
 // Several keys of one section with one read of the file, each as ReadIniValue gives it.
 QStringList ReadIniValues(const QString& file, const QString& section, const QStringList& keys);
 // Several keys with one replacement of the file, each as WriteIniValue writes it; a key whose
 // value cannot be written is skipped. False when the file could not be written.
-bool WriteIniValues(const QString& file, const QString& section, const QList<std::pair<QString, QString>>& values);
+bool WriteIniValues(const QString& file, const QString& section,
+                    const QList<std::pair<QString, QString>>& values);

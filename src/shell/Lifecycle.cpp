@@ -9,8 +9,8 @@
 #include "platform/controls/VbTimer.h"
 #include "reader/DocumentFile.h"
 #include "reader/DocumentLoader.h"
-#include "reader/History.h"
 #include "reader/Form1.h"
+#include "reader/History.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReadingPanel.h"
 #include "text_manager/Form2.h"
@@ -21,7 +21,9 @@
 
 namespace lifecycle {
 
-QString commandLineText(const QStringList& arguments) { return arguments.join(u' '); }
+QString commandLineText(const QStringList& arguments) {
+    return arguments.join(u' ');
+}
 
 namespace {
 
@@ -112,8 +114,8 @@ bool Unload(Program& program) {
         }
         if (answer == Dialogs::Answer::Yes &&
             (!document_file::write(m.CurrentFile, text) || !PathExists(m.CurrentFile))) {
-            dialogs.message(&f, {QStringLiteral("文件未保存"), QStringLiteral("警告"), Dialogs::Buttons::Ok,
-                                 Dialogs::Icon::None, Dialogs::Answer::Ok});
+            dialogs.message(&f, {QStringLiteral("文件未保存"), QStringLiteral("警告"),
+                                 Dialogs::Buttons::Ok, Dialogs::Icon::None, Dialogs::Answer::Ok});
             return false;
         }
     }

@@ -10,20 +10,20 @@
 
 // The state the windows share and read and write directly, for the whole run.
 struct Module1 {
-    QString CurrentFile;      // the document in the reader, possibly a missing file
-    bool TextDirty = false;   // changed since loaded or saved
-    QString ResumeFile;       // target of "继续上次阅读"
-    qint32 SavedCaret = 0;    // caret that goes with ResumeFile
-    QString ManagerDir;       // folder of the text-management window
-    QString IconFile;         // custom window icon, or ""
-    qint32 StepChars = 0;     // characters per safe-reading step
+    QString CurrentFile;    // the document in the reader, possibly a missing file
+    bool TextDirty = false; // changed since loaded or saved
+    QString ResumeFile;     // target of "继续上次阅读"
+    qint32 SavedCaret = 0;  // caret that goes with ResumeFile
+    QString ManagerDir;     // folder of the text-management window
+    QString IconFile;       // custom window icon, or ""
+    qint32 StepChars = 0;   // characters per safe-reading step
     ForeignWindows::Handle TargetWindow = 0;
-    QString TargetTitle;      // the target window's own title
+    QString TargetTitle; // the target window's own title
     qint16 ReminderMinutes = 0;
     bool SmartNextFile = false;
     bool ArrowKeyNextFile = false;
     QString AppCaption;
-    QIcon TrayIconData;       // the notification-area icon as added, removed unchanged
+    QIcon TrayIconData; // the notification-area icon as added, removed unchanged
     std::array<QString, 21> SettingKeys;
 };
 

@@ -7,14 +7,17 @@
 #include "text_manager/Form2.h"
 
 Program::Program(Platform& platform, const QString& folder)
-    : platform(platform), folder_(folder), form1_(new Form1(*this)), safeReading_(new SafeReading(*this)) {}
+    : platform(platform), folder_(folder), form1_(new Form1(*this)),
+      safeReading_(new SafeReading(*this)) {}
 
 Program::~Program() {
     unloadSecondaryWindows();
     delete form1_;
 }
 
-QString Program::programFile(const QString& name) const { return folder_ + fs::kSeparator + name; }
+QString Program::programFile(const QString& name) const {
+    return folder_ + fs::kSeparator + name;
+}
 
 Form2& Program::form2() {
     if (!form2_)

@@ -13,7 +13,7 @@ class SafeReading;
 
 // One run of the program: the shared state, the platform and the windows.
 class Program final {
-public:
+  public:
     Program(Platform& platform, const QString& folder);
     ~Program();
     Program(const Program&) = delete;
@@ -34,7 +34,7 @@ public:
     bool form3Loaded() const { return !form3_.isNull(); }
     void unloadSecondaryWindows();
 
-private:
+  private:
     QString folder_;
     Form1* form1_;
     SafeReading* safeReading_; // owned by Form1

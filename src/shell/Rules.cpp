@@ -88,7 +88,9 @@ std::optional<bool> parseFlag(QStringView text) {
     return v ? std::optional<bool>(*v != 0) : std::nullopt;
 }
 
-QString flagText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+QString flagText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 QString decimalText(double value) {
     if (value == 0)
@@ -96,6 +98,8 @@ QString decimalText(double value) {
     return QString::number(value, 'g', 15);
 }
 
-qint64 sizeClass(qint64 bytes) { return bytes / 1024 + 1; }
+qint64 sizeClass(qint64 bytes) {
+    return bytes / 1024 + 1;
+}
 
 } // namespace rules

@@ -19,9 +19,27 @@ namespace settings {
 namespace {
 
 enum Key {
-    textBackColor, textFontSize, textforeColor, text2str, text3str, Savepath, Openpath, SaveVisible,
-    Dirpath, option10, timlong, option12, option2, option3, selstratu, Fcuti, Npagevisible, nextfile,
-    Txtlocked, Iconame, Rnextfile
+    textBackColor,
+    textFontSize,
+    textforeColor,
+    text2str,
+    text3str,
+    Savepath,
+    Openpath,
+    SaveVisible,
+    Dirpath,
+    option10,
+    timlong,
+    option12,
+    option2,
+    option3,
+    selstratu,
+    Fcuti,
+    Npagevisible,
+    nextfile,
+    Txtlocked,
+    Iconame,
+    Rnextfile
 };
 
 // Applies a flag when the text holds one; anything else leaves the target as it is.
@@ -39,13 +57,17 @@ void setPageButtonsVisible(Form1& f, bool visible) {
 
 const std::array<QString, 21>& keys() {
     static const std::array<QString, 21> names = {
-        QStringLiteral("textBackColor"), QStringLiteral("textFontSize"), QStringLiteral("textforeColor"),
-        QStringLiteral("text2str"),      QStringLiteral("text3str"),     QStringLiteral("Savepath"),
-        QStringLiteral("Openpath"),      QStringLiteral("SaveVisible"),  QStringLiteral("Dirpath"),
-        QStringLiteral("option10"),      QStringLiteral("timlong"),      QStringLiteral("option12"),
-        QStringLiteral("option2"),       QStringLiteral("option3"),      QStringLiteral("selstratu"),
-        QStringLiteral("Fcuti"),         QStringLiteral("Npagevisible"), QStringLiteral("nextfile"),
-        QStringLiteral("Txtlocked"),     QStringLiteral("Iconame"),      QStringLiteral("Rnextfile")};
+        QStringLiteral("textBackColor"), QStringLiteral("textFontSize"),
+        QStringLiteral("textforeColor"), QStringLiteral("text2str"),
+        QStringLiteral("text3str"),      QStringLiteral("Savepath"),
+        QStringLiteral("Openpath"),      QStringLiteral("SaveVisible"),
+        QStringLiteral("Dirpath"),       QStringLiteral("option10"),
+        QStringLiteral("timlong"),       QStringLiteral("option12"),
+        QStringLiteral("option2"),       QStringLiteral("option3"),
+        QStringLiteral("selstratu"),     QStringLiteral("Fcuti"),
+        QStringLiteral("Npagevisible"),  QStringLiteral("nextfile"),
+        QStringLiteral("Txtlocked"),     QStringLiteral("Iconame"),
+        QStringLiteral("Rnextfile")};
     return names;
 }
 
@@ -89,7 +111,8 @@ void LoadSettings(Program& program) {
         f.text12->setBold(on);
     });
     withFlag(v[Npagevisible], [&](bool on) { setPageButtonsVisible(f, on); });
-    vb::setTag(f.Command1, f.Command1->isHidden() ? QStringLiteral("false") : QStringLiteral("true"));
+    vb::setTag(f.Command1,
+               f.Command1->isHidden() ? QStringLiteral("false") : QStringLiteral("true"));
     withFlag(v[nextfile], [&](bool on) { m.SmartNextFile = on; });
     withFlag(v[Txtlocked], [&](bool on) {
         f.Text1->setLocked(on);

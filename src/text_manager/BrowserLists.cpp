@@ -8,7 +8,9 @@
 
 namespace {
 
-QString cleanFolder(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+QString cleanFolder(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 } // namespace
 
@@ -38,7 +40,8 @@ bool DriveList::setDrive(const QString& path) {
     int best = -1;
     for (int i = 0; i < count(); ++i) {
         const QString root = itemData(i).toString();
-        const bool holds = clean == root || clean.startsWith(root.endsWith(u'/') ? root : root + u'/');
+        const bool holds =
+            clean == root || clean.startsWith(root.endsWith(u'/') ? root : root + u'/');
         if (holds && (best < 0 || root.size() > itemData(best).toString().size()))
             best = i;
     }
@@ -70,7 +73,7 @@ bool FolderList::setPath(const QString& folder) {
 void FolderList::fill() {
     clear();
     QStringList chain;
-    for (QDir d(path_);; ) {
+    for (QDir d(path_);;) {
         chain.prepend(d.absolutePath());
         if (!d.cdUp())
             break;
@@ -91,7 +94,8 @@ void FolderList::fill() {
     }
 }
 
-FileList::FileList(QWidget* parent, const QString& pattern) : QListWidget(parent), pattern_(pattern) {
+FileList::FileList(QWidget* parent, const QString& pattern)
+    : QListWidget(parent), pattern_(pattern) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
@@ -118,7 +122,8 @@ void FileList::refresh() {
     clear();
     if (path_.isEmpty())
         return;
-    QDir dir(path_, pattern_, QDir::Name | QDir::IgnoreCase, QDir::Files | QDir::Hidden | QDir::System);
+    QDir dir(path_, pattern_, QDir::Name | QDir::IgnoreCase,
+             QDir::Files | QDir::Hidden | QDir::System);
     addItems(dir.entryList());
 }
 

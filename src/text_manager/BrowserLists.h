@@ -9,32 +9,32 @@
 // Mounted volumes, "/" first. A drive's current folder is where it was last set to.
 class DriveList final : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit DriveList(QWidget* parent);
     QString drive() const { return currentData().toString(); }
     QString currentFolder() const { return currentFolder_; }
     // Takes the volume holding `path` (a folder in it becomes its current folder).
     bool setDrive(const QString& path);
 
-signals:
+  signals:
     void change();
 
-private:
+  private:
     QString currentFolder_;
 };
 
 // The folder tree of the current drive: the chain of parents, then the subfolders.
 class FolderList final : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit FolderList(QWidget* parent);
     QString path() const { return path_; }
     bool setPath(const QString& folder);
 
-signals:
+  signals:
     void change();
 
-private:
+  private:
     void fill();
     QString path_;
 };
@@ -43,7 +43,7 @@ private:
 // regard to case; several can be selected with Shift and Ctrl.
 class FileList final : public QListWidget {
     Q_OBJECT
-public:
+  public:
     FileList(QWidget* parent, const QString& pattern);
     QString path() const { return path_; }
     bool setPath(const QString& folder);
@@ -52,7 +52,7 @@ public:
     void refresh();
     QStringList selectedPaths() const;
 
-private:
+  private:
     QString path_;
     QString pattern_;
 };

@@ -21,7 +21,8 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
     setFixedSize(appearance::twips(6630), appearance::twips(4440));
     const QFont small = appearance::songti(10.5, false);
 
-    Label1[0] = new QLabel(QStringLiteral("建议同时按下shift键或ctrl键，点击鼠标进行多项选择!"), this);
+    Label1[0] =
+        new QLabel(QStringLiteral("建议同时按下shift键或ctrl键，点击鼠标进行多项选择!"), this);
     Label1[0]->setFont(small);
     Label1[0]->move(appearance::twips(180), appearance::twips(120));
     Label2 = new QLabel(this);

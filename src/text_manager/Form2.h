@@ -20,28 +20,28 @@ class QPushButton;
 // and delete them.
 class Form2 final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Form2(Program& program);
 
     std::array<QLabel*, 2> Label1;
-    QLabel* Label2;             // size of the selection
+    QLabel* Label2; // size of the selection
     DriveList* Drive1;
     FolderList* Dir1;
     FileList* File1;
     FileList* Filhtm;
     FileList* Filhtml;
-    QCheckBox* Check1;          // "全部选择"
-    QPushButton* Command4;      // "删除文件"
-    QGroupBox* Frame1;          // "文本分割"
-    QLineEdit* Text1;           // characters per part
+    QCheckBox* Check1;                    // "全部选择"
+    QPushButton* Command4;                // "删除文件"
+    QGroupBox* Frame1;                    // "文本分割"
+    QLineEdit* Text1;                     // characters per part
     std::array<QPushButton*, 2> Command3; // "合并阅读", "分割保存"
-    QGroupBox* Frame3;          // "文本合并"
-    QCheckBox* Check2;          // "备份原文件"
-    QPushButton* Command1;      // "合并保存"
-    QPushButton* Command2;      // "退出"
-    QComboBox* Combo1;          // text or web-page files
+    QGroupBox* Frame3;                    // "文本合并"
+    QCheckBox* Check2;                    // "备份原文件"
+    QPushButton* Command1;                // "合并保存"
+    QPushButton* Command2;                // "退出"
+    QComboBox* Combo1;                    // text or web-page files
 
-private:
+  private:
     void dirChanged();
     void check1Clicked(bool ticked);
 

@@ -10,7 +10,7 @@
 // The platform as tests steer it: dialogs answered from a script and recorded, a tray
 // that can be clicked, and foreign windows that exist only in memory.
 class FakeDialogs final : public Dialogs {
-public:
+  public:
     Answer message(QWidget* owner, const Message& message) override;
     std::optional<QString> openFile(QWidget* owner, const FileRequest& request) override;
     std::optional<QString> saveFile(QWidget* owner, const FileRequest& request) override;
@@ -27,7 +27,7 @@ public:
 
 class FakeTray final : public Tray {
     Q_OBJECT
-public:
+  public:
     bool available() const override { return hasTray; }
     void add(const QIcon& icon) override;
     void remove() override { shown = false; }
@@ -39,7 +39,7 @@ public:
 };
 
 class FakeWindows final : public ForeignWindows {
-public:
+  public:
     Handle activeWindow() override { return active; }
     QString title(Handle window) override { return titles.value(window); }
     void setTitle(Handle window, const QString& title) override;

@@ -16,9 +16,14 @@ namespace {
 
 TEST(DocumentView, KeepsTextExactlyAsSet) {
     const QString cases[] = {
-        QStringLiteral("a\r\nb\r\n"), QStringLiteral("a\nb"),   QStringLiteral("a\rb\r"),
-        QStringLiteral("a\r\nb\nc\rd"), QStringLiteral("\r\n\r\n"), QString(),
-        QString::fromUtf8("\u00a0nbsp\ttab\u2028ls\u3000"), QString(QChar(0xDC80)) + QStringLiteral("x"),
+        QStringLiteral("a\r\nb\r\n"),
+        QStringLiteral("a\nb"),
+        QStringLiteral("a\rb\r"),
+        QStringLiteral("a\r\nb\nc\rd"),
+        QStringLiteral("\r\n\r\n"),
+        QString(),
+        QString::fromUtf8("\u00a0nbsp\ttab\u2028ls\u3000"),
+        QString(QChar(0xDC80)) + QStringLiteral("x"),
     };
     DocumentView view;
     for (const QString& text : cases) {

@@ -21,7 +21,7 @@
 namespace {
 
 class Documents : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override {
         books = file("books");
         QDir().mkpath(books);
@@ -70,7 +70,8 @@ TEST_F(Documents, SizeClassChoosesTheView) {
 }
 
 TEST_F(Documents, LoadingTrimsBlanksShowsThePathAndPutsTheCaretFirst) {
-    const QString path = book("a.txt", ansi::encode(QString::fromUtf8("  \u3000\u3000第一章\r\n正文  ")));
+    const QString path =
+        book("a.txt", ansi::encode(QString::fromUtf8("  \u3000\u3000第一章\r\n正文  ")));
     f().Text1->setText(QStringLiteral("old"));
     load(path);
     EXPECT_EQ(f().Text1->text(), QString::fromUtf8("\u3000\u3000第一章\r\n正文"));
@@ -129,8 +130,9 @@ TEST_F(Documents, SavingWritesBackEveryByteThatWasRead) {
 TEST_F(Documents, FirstOpenWritesTwoRecords) {
     const QString path = book("a.txt");
     load(path);
-    const QByteArray expected = history_file::encodeRecord({QStringLiteral("haha"), QStringLiteral("2")}) +
-                                history_file::encodeRecord({QStringLiteral("0"), path});
+    const QByteArray expected =
+        history_file::encodeRecord({QStringLiteral("haha"), QStringLiteral("2")}) +
+        history_file::encodeRecord({QStringLiteral("0"), path});
     EXPECT_EQ(historyBytes(), expected);
     EXPECT_EQ(historyBytes().size(), 630);
 }
@@ -188,13 +190,14 @@ TEST_F(Documents, AFullHistoryFileIsDeletedAndWrittenAgain) {
 
 TEST_F(Documents, BrokenHistoryFilesLoadWhatTheyCan) {
     const QString good = book("good.txt");
-    const QByteArray valid = history_file::encodeRecord({"haha", "3"}) + history_file::encodeRecord({"4", good});
+    const QByteArray valid =
+        history_file::encodeRecord({"haha", "3"}) + history_file::encodeRecord({"4", good});
     QByteArray garbage;
     for (int i = 0; i < 5000; ++i)
         garbage.append(static_cast<char>((i * 31) % 256));
     const QList<std::pair<QByteArray, QStringList>> cases = {
-        {valid.left(340), {}},                                   // cut inside the first entry's path
-        {valid + QByteArray(100, '\xFF'), {good}},               // cut inside a later record
+        {valid.left(340), {}},                     // cut inside the first entry's path
+        {valid + QByteArray(100, '\xFF'), {good}}, // cut inside a later record
         {garbage, {}},
         {history_file::encodeRecord({"haha", "-5"}) + valid.mid(315), {}},
         {history_file::encodeRecord({"haha", "1e300"}) + valid.mid(315), {good}},
@@ -304,7 +307,7 @@ TEST_F(Documents, NextFilePrefersTheHistoryThenTheFirstThenTheSecondCandidate) {
     f().Nextstr->trigger();
     EXPECT_EQ(f().windowTitle(), ch2);
     EXPECT_EQ(f().Text1->selStart(), 3); // its remembered place
-    f().Nextstr->trigger(); // ch3 is missing: ch4
+    f().Nextstr->trigger();              // ch3 is missing: ch4
     EXPECT_EQ(f().windowTitle(), ch4);
     f().Nextstr->trigger(); // neither ch5 nor ch6: nothing happens
     EXPECT_EQ(f().windowTitle(), ch4);
@@ -334,7 +337,8 @@ TEST_F(Documents, SpaceWhileLockedAndShiftAlwaysMinimise) {
         Qt::Key key;
         bool locked;
         bool hides;
-    } cases[] = {{Qt::Key_Space, true, true}, {Qt::Key_Space, false, false}, {Qt::Key_Shift, false, true}};
+    } cases[] = {
+        {Qt::Key_Space, true, true}, {Qt::Key_Space, false, false}, {Qt::Key_Shift, false, true}};
     for (const auto& c : cases) {
         f().restore();
         f().Text1->setLocked(c.locked);
@@ -351,9 +355,11 @@ TEST_F(Documents, SpaceWhileLockedAndShiftAlwaysMinimise) {
 TEST_F(Documents, DroppedFilesOpenInOrderOnThePlainViewOnly) {
     QList<QUrl> urls;
     QStringList paths;
-    QString deep = QStringLiteral("深层文件夹/").repeated(12); // well past the 99 bytes a drop once held
+    QString deep =
+        QStringLiteral("深层文件夹/").repeated(12); // well past the 99 bytes a drop once held
     QDir(books).mkpath(deep);
-    for (const QString& name : {QStringLiteral("x.txt"), QStringLiteral("y.log"), deep + QStringLiteral("z.txt")}) {
+    for (const QString& name :
+         {QStringLiteral("x.txt"), QStringLiteral("y.log"), deep + QStringLiteral("z.txt")}) {
         paths.append(book(name));
         urls.append(QUrl::fromLocalFile(paths.last()));
     }

@@ -18,7 +18,7 @@ namespace {
 const QByteArray kEditingIni = "[OPTION]\r\nSaveVisible=True\r\n";
 
 class Lifecycle : public ProgramFixture {
-protected:
+  protected:
     Form1& f() { return program->form1(); }
     // Editing on, a document in the view and a change the user made.
     void startEditing(const QString& document) {
@@ -87,7 +87,8 @@ TEST_F(Lifecycle, CancelKeepsTheProgramRunningAndVisible) {
     EXPECT_EQ(asked.icon, Dialogs::Icon::Warning);
     EXPECT_TRUE(f().isVisible());
     EXPECT_TRUE(program->m.TextDirty);
-    EXPECT_EQ(readFile("Options.ini"), kEditingIni); // settings are saved only when the exit goes on
+    EXPECT_EQ(readFile("Options.ini"),
+              kEditingIni); // settings are saved only when the exit goes on
 }
 
 TEST_F(Lifecycle, YesWritesTheDocumentWithATrailingLineEnd) {

@@ -13,7 +13,7 @@
 
 // A program with the fake platform and a fresh, empty program folder.
 class ProgramFixture : public ::testing::Test {
-protected:
+  protected:
     ProgramFixture() : program(std::make_unique<Program>(fake.platform, dir.path())) {}
 
     QString file(const QString& name) const { return dir.filePath(name); }

@@ -21,10 +21,11 @@ const QString kExample = QStringLiteral("ABCDEFGH\r\nIJKL");
 constexpr ForeignWindows::Handle kEditor = 7, kBrowser = 8;
 
 class SafeReadingForms : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override {
         lifecycle::Load(*program, QString());
-        fake.windows.titles = {{kEditor, QStringLiteral("editor")}, {kBrowser, QStringLiteral("browser")}};
+        fake.windows.titles = {{kEditor, QStringLiteral("editor")},
+                               {kBrowser, QStringLiteral("browser")}};
         fake.windows.active = kEditor;
         f().Text1->setText(kExample);
         panel().Text2->setText(QStringLiteral("6"));
@@ -49,7 +50,8 @@ TEST_F(SafeReadingForms, TitleBarExampleTickByTick) {
     EXPECT_FALSE(panel().Command3->isEnabled());
     EXPECT_TRUE(bar().isVisible());
     EXPECT_TRUE(bar().Label4->isVisibleTo(&bar())); // the compact bar
-    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor")); // nothing before the first tick
+    EXPECT_EQ(fake.windows.titles[kEditor],
+              QStringLiteral("editor")); // nothing before the first tick
 
     const Row rows[] = {{"ABCDEF", 7, 0}, {"GHIJ", 13, 5}, {"KL", 19, 11}, {"", 25, 14}};
     for (const Row& r : rows) {
@@ -188,7 +190,8 @@ TEST_F(SafeReadingForms, CancelledCaptureLeavesNoTarget) {
     panel().show();
     fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Cancel);
     panel().Option1Buttons[1]->click();
-    EXPECT_FALSE(panel().Option1->value(0) || panel().Option1->value(1) || panel().Option1->value(2));
+    EXPECT_FALSE(panel().Option1->value(0) || panel().Option1->value(1) ||
+                 panel().Option1->value(2));
     EXPECT_FALSE(f().Timer3->enabled());
 }
 
@@ -257,7 +260,8 @@ TEST_F(SafeReadingForms, StartingAgainResumesOneCharacterBeforeTheLastStep) {
     EXPECT_EQ(f().Text1->selStart(), 5);
     start();
     tick();
-    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("FGHI")); // the last step again, from "F"
+    EXPECT_EQ(fake.windows.titles[kEditor],
+              QStringLiteral("FGHI")); // the last step again, from "F"
 }
 
 TEST_F(SafeReadingForms, PanelTogglesCopiesColoursAndHidesOnEsc) {
@@ -277,8 +281,9 @@ TEST_F(SafeReadingForms, IntervalButtonsKeepToWhatATimerTakes) {
         const char* from;
         int button; // 6 "↓", 7 "↑"
         const char* to;
-    } cases[] = {{"6", 6, "5.5"}, {"1.5", 6, "1"}, {"1", 6, "1"},  {"0.5", 6, "0.5"}, {"0", 6, "0"},
-                 {"1.2", 6, "0.7"}, {"0.7", 6, "0.7"}, {"6", 7, "6.5"}, {"65", 7, "65.5"}, {"65.5", 7, "65.5"}};
+    } cases[] = {{"6", 6, "5.5"},   {"1.5", 6, "1"},    {"1", 6, "1"},     {"0.5", 6, "0.5"},
+                 {"0", 6, "0"},     {"1.2", 6, "0.7"},  {"0.7", 6, "0.7"}, {"6", 7, "6.5"},
+                 {"65", 7, "65.5"}, {"65.5", 7, "65.5"}};
     for (const auto& c : cases) {
         panel().Text3->setText(QString::fromLatin1(c.from));
         (c.button == 6 ? panel().Command6 : panel().Command7)->click();

@@ -19,7 +19,7 @@
 namespace {
 
 class Settings : public ProgramFixture {
-protected:
+  protected:
     Form1& f() { return program->form1(); }
     bool option1(int i) { return f().Frame2->Option1->value(i); }
     void startWith(const QByteArray& ini) {
@@ -50,23 +50,25 @@ TEST_F(Settings, FirstRunAppliesDefaultsAndWritesThemAtExit) {
     EXPECT_FALSE(QFile::exists(file("Options.ini"))); // nothing is written before exit
 
     const QByteArray home = QDir::homePath().toUtf8();
-    EXPECT_EQ(exitAndReadIni(), "[OPTION]\r\ntextBackColor=0\r\ntextFontSize=18\r\ntextforeColor=16777215\r\n"
-                                "text2str=30\r\ntext3str=6\r\nSavepath=\r\nSaveVisible=False\r\nDirpath=" +
-                                    home +
-                                    "\r\noption10=True\r\ntimlong=0\r\noption12=False\r\noption2=True\r\n"
-                                    "option3=False\r\nselstratu=0\r\nFcuti=False\r\nNpagevisible=False\r\n"
-                                    "nextfile=True\r\nTxtlocked=True\r\nIconame=\r\nRnextfile=True\r\n");
+    EXPECT_EQ(exitAndReadIni(),
+              "[OPTION]\r\ntextBackColor=0\r\ntextFontSize=18\r\ntextforeColor=16777215\r\n"
+              "text2str=30\r\ntext3str=6\r\nSavepath=\r\nSaveVisible=False\r\nDirpath=" +
+                  home +
+                  "\r\noption10=True\r\ntimlong=0\r\noption12=False\r\noption2=True\r\n"
+                  "option3=False\r\nselstratu=0\r\nFcuti=False\r\nNpagevisible=False\r\n"
+                  "nextfile=True\r\nTxtlocked=True\r\nIconame=\r\nRnextfile=True\r\n");
 }
 
 TEST_F(Settings, EveryKeyRoundTrips) {
     const QByteArray folder = dir.path().toUtf8();
     writeFile("icon.ico", "not really an icon");
-    const QByteArray ini = "[OPTION]\r\ntextBackColor=255\r\ntextFontSize=10.5\r\ntextforeColor=65280\r\n"
-                           "text2str=12\r\ntext3str=2.5\r\nSavepath=\r\nSaveVisible=True\r\nDirpath=" +
-                           folder +
-                           "\r\noption10=False\r\ntimlong=45\r\noption12=True\r\noption2=False\r\n"
-                           "option3=True\r\nselstratu=77\r\nFcuti=True\r\nNpagevisible=true\r\n"
-                           "nextfile=False\r\nTxtlocked=False\r\nIconame=icon.ico\r\nRnextfile=False\r\n";
+    const QByteArray ini =
+        "[OPTION]\r\ntextBackColor=255\r\ntextFontSize=10.5\r\ntextforeColor=65280\r\n"
+        "text2str=12\r\ntext3str=2.5\r\nSavepath=\r\nSaveVisible=True\r\nDirpath=" +
+        folder +
+        "\r\noption10=False\r\ntimlong=45\r\noption12=True\r\noption2=False\r\n"
+        "option3=True\r\nselstratu=77\r\nFcuti=True\r\nNpagevisible=true\r\n"
+        "nextfile=False\r\nTxtlocked=False\r\nIconame=icon.ico\r\nRnextfile=False\r\n";
     startWith(ini);
     EXPECT_EQ(f().Text1->backColor(), 255);
     EXPECT_DOUBLE_EQ(f().text12->fontSize(), 10.5);
@@ -116,11 +118,13 @@ TEST_F(Settings, ReminderMinutes) {
     const struct {
         const char* text;
         int minutes;
-    } cases[] = {{"12.5", 12}, {"13.5", 14}, {" 7 ", 7}, {"", 0}, {"abc", 0}, {"40000", 0}, {"-5", 0}};
+    } cases[] = {{"12.5", 12}, {"13.5", 14}, {" 7 ", 7}, {"", 0},
+                 {"abc", 0},   {"40000", 0}, {"-5", 0}};
     for (const auto& c : cases) {
         restart();
         startWith("[OPTION]\r\ntimlong=" + QByteArray(c.text) + "\r\n");
-        EXPECT_EQ(program->m.ReminderMinutes, c.minutes) << c.text; // negatives are cleared at start-up
+        EXPECT_EQ(program->m.ReminderMinutes, c.minutes)
+            << c.text; // negatives are cleared at start-up
     }
 }
 
@@ -154,7 +158,8 @@ TEST_F(Settings, BadFilesLoadWhatTheyCanAndExitWritesAWholeSection) {
     QByteArray longLines;
     while (longLines.size() < 10 * 1024 * 1024)
         longLines += "[OPTION]\r\ntext2str=" + QByteArray(100000, '9') + "\r\n";
-    const QByteArray utf16("\xFF\xFE[\0O\0P\0T\0I\0O\0N\0]\0\r\0\n\0t\0i\0m\0l\0o\0n\0g\0=\0\x39\0\r\0\n\0", 44);
+    const QByteArray utf16(
+        "\xFF\xFE[\0O\0P\0T\0I\0O\0N\0]\0\r\0\n\0t\0i\0m\0l\0o\0n\0g\0=\0\x39\0\r\0\n\0", 44);
     const QByteArray outOfRange = "[OPTION]\r\ntextBackColor=-99999999999\r\nselstratu=1e300\r\n"
                                   "textFontSize=1e308\r\ntimlong=1e10\r\n";
     for (const QByteArray& bad : {garbage, longLines, utf16, outOfRange}) {
@@ -169,7 +174,8 @@ TEST_F(Settings, BadFilesLoadWhatTheyCanAndExitWritesAWholeSection) {
 }
 
 TEST_F(Settings, Utf16FileIsReadAndStaysUtf16) {
-    startWith(QByteArray("\xFF\xFE[\0O\0P\0T\0I\0O\0N\0]\0\r\0\n\0t\0i\0m\0l\0o\0n\0g\0=\0\x39\0\r\0\n\0", 44));
+    startWith(QByteArray(
+        "\xFF\xFE[\0O\0P\0T\0I\0O\0N\0]\0\r\0\n\0t\0i\0m\0l\0o\0n\0g\0=\0\x39\0\r\0\n\0", 44));
     EXPECT_EQ(program->m.ReminderMinutes, 9);
     EXPECT_TRUE(exitAndReadIni().startsWith("\xFF\xFE[\0O\0"));
 }

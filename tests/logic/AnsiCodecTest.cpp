@@ -15,7 +15,8 @@ QByteArray bytes(std::initializer_list<int> values) {
 }
 
 TEST(AnsiCodec, DecodesAndEncodesChineseAndAstralCharacters) {
-    const QByteArray gb = bytes({0xC7, 0xE0, 0xB5, 0xC6, 0xB8, 0xF3, 'a', 0x94, 0x39, 0xFC, 0x36, 0xA2, 0xE3});
+    const QByteArray gb =
+        bytes({0xC7, 0xE0, 0xB5, 0xC6, 0xB8, 0xF3, 'a', 0x94, 0x39, 0xFC, 0x36, 0xA2, 0xE3});
     const QString text = QString::fromUtf8("青灯阁a😀€");
     EXPECT_EQ(ansi::decode(gb), text);
     EXPECT_EQ(ansi::encode(text), gb);

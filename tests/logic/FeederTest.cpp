@@ -12,14 +12,15 @@ TEST(Feeder, StepSizeIsTheEvenNumberNotAbove) {
     const struct {
         double value;
         int step;
-    } cases[] = {{30, 30}, {31, 30}, {7, 6}, {1, 0}, {0, 0}, {-1, -2}, {-5, -6}, {1e300, 2147483646}};
+    } cases[] = {{30, 30}, {31, 30}, {7, 6},   {1, 0},
+                 {0, 0},   {-1, -2}, {-5, -6}, {1e300, 2147483646}};
     for (const auto& c : cases)
         EXPECT_EQ(feeder::stepChars(c.value), c.step) << c.value;
 }
 
 TEST(Feeder, IntervalsATimerCanTake) {
     EXPECT_EQ(feeder::intervalMs(6), 6000);
-    EXPECT_EQ(feeder::intervalMs(0.0005), 0);  // halves to even
+    EXPECT_EQ(feeder::intervalMs(0.0005), 0); // halves to even
     EXPECT_EQ(feeder::intervalMs(0.0015), 2);
     EXPECT_EQ(feeder::intervalMs(65.535), 65535);
     EXPECT_EQ(feeder::intervalMs(65.536), std::nullopt);
@@ -32,8 +33,8 @@ TEST(Feeder, CutsStepsWithoutLineBreaksAndEndsOneStepPastTheText) {
         int readPos;
         bool ended;
         const char* shown;
-    } cases[] = {{1, false, "ABCDEF"}, {7, false, "GHIJ"}, {13, false, "KL"}, {19, false, ""}, {20, false, ""},
-                 {21, true, ""}, {25, true, ""}};
+    } cases[] = {{1, false, "ABCDEF"}, {7, false, "GHIJ"}, {13, false, "KL"}, {19, false, ""},
+                 {20, false, ""},      {21, true, ""},     {25, true, ""}};
     for (const auto& c : cases) {
         const feeder::Step step = feeder::cut(text, c.readPos, 6);
         EXPECT_EQ(step.ended, c.ended) << c.readPos;

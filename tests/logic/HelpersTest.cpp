@@ -12,11 +12,19 @@ TEST(Helpers, FileExtension) {
     const struct {
         const char* path;
         const char* extension;
-    } cases[] = {{"/dir/file.txt", "txt"}, {"/dir/file.TXT", "TXT"}, {"a.tar.gz", "gz"}, {".txt", "txt"},
-                 {"x.", ""},               {"a.b/c", ""},            {"noext", ""},       {"", ""},
-                 {"/my.dir/readme", ""},   {"a\\b.txt", "txt"}};
+    } cases[] = {{"/dir/file.txt", "txt"},
+                 {"/dir/file.TXT", "TXT"},
+                 {"a.tar.gz", "gz"},
+                 {".txt", "txt"},
+                 {"x.", ""},
+                 {"a.b/c", ""},
+                 {"noext", ""},
+                 {"", ""},
+                 {"/my.dir/readme", ""},
+                 {"a\\b.txt", "txt"}};
     for (const auto& c : cases)
-        EXPECT_EQ(FileExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.extension)) << c.path;
+        EXPECT_EQ(FileExtension(QString::fromUtf8(c.path)), QString::fromUtf8(c.extension))
+            << c.path;
 }
 
 TEST(Helpers, PathExists) {

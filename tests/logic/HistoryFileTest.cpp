@@ -30,14 +30,16 @@ TEST(HistoryFile, LongPathsAreCutWithoutSplittingACharacter) {
 }
 
 TEST(HistoryFile, AFieldEndsAtItsFirstNulAndLosesTrailingBlanks) {
-    QByteArray bytes = QByteArray("7\0junk", 6).leftJustified(15, ' ') + QByteArray("/a.txt   ").leftJustified(300, ' ');
+    QByteArray bytes = QByteArray("7\0junk", 6).leftJustified(15, ' ') +
+                       QByteArray("/a.txt   ").leftJustified(300, ' ');
     const HistoryRecord r = decodeRecord(bytes);
     EXPECT_EQ(r.Caret, QStringLiteral("7"));
     EXPECT_EQ(r.Path, QStringLiteral("/a.txt"));
 }
 
 TEST(HistoryFile, RecordsBeyondTheEndReadEmptyAndACutRecordReadsWhatIsThere) {
-    const QByteArray file = encodeRecord({kMarker, QStringLiteral("3")}) + encodeRecord({QStringLiteral("5"), QStringLiteral("/x")}).left(20);
+    const QByteArray file = encodeRecord({kMarker, QStringLiteral("3")}) +
+                            encodeRecord({QStringLiteral("5"), QStringLiteral("/x")}).left(20);
     EXPECT_EQ(recordAt(file, 1).Caret, kMarker);
     EXPECT_EQ(recordAt(file, 2).Caret, QStringLiteral("5"));
     EXPECT_EQ(recordAt(file, 2).Path, QStringLiteral("/x"));
@@ -49,7 +51,9 @@ TEST(HistoryFile, HeaderCount) {
     const struct {
         const char* path;
         double count;
-    } cases[] = {{"7", 7}, {"  7.9", 7}, {"-3", -3}, {"abc", 0}, {"", 0}, {"99999999999999", 99999999999999}, {"5x", 5}};
+    } cases[] = {{"7", 7},   {"  7.9", 7}, {"-3", -3},
+                 {"abc", 0}, {"", 0},      {"99999999999999", 99999999999999},
+                 {"5x", 5}};
     for (const auto& c : cases)
         EXPECT_EQ(headerCount({kMarker, QString::fromUtf8(c.path)}), c.count) << c.path;
 }

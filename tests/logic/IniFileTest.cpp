@@ -2,16 +2,18 @@
 
 #include <QFile>
 
-#include <unistd.h>
 #include <QFileDevice>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "QtPrinters.h"
 
 namespace {
 
-QByteArray b(const char* s) { return QByteArray(s); }
+QByteArray b(const char* s) {
+    return QByteArray(s);
+}
 
 struct ReadCase {
     int rule;
@@ -70,7 +72,8 @@ TEST(IniWrite, ChangesOnlyWhatItMust) {
         {14, b(""), "OPTION", "k", "v", b("[OPTION]\r\nk=v\r\n")},
         {15, b("[a]\r\nx=1\r\n\r\n"), "b", "k", "v", b("[a]\r\nx=1\r\n\r\n[b]\r\nk=v\r\n")},
         {15, b("[a]\r\nx=1"), "b", "k", "v", b("[a]\r\nx=1\r\n[b]\r\nk=v\r\n")},
-        {16, b("top\n;c\n[a]\nx=1\n\n[b]\ny=2\n"), "a", "x", "9", b("top\n;c\n[a]\nx=9\r\n\n[b]\ny=2\n")},
+        {16, b("top\n;c\n[a]\nx=1\n\n[b]\ny=2\n"), "a", "x", "9",
+         b("top\n;c\n[a]\nx=9\r\n\n[b]\ny=2\n")},
         {17, b("[a]\r\nx=1\r\n;note\r\n\r\n[b]\r\n"), "a", "y", "2",
          b("[a]\r\nx=1\r\ny=2\r\n;note\r\n\r\n[b]\r\n")},
         {17, b("[a]\r\n[b]\r\n"), "a", "y", "2", b("[a]\r\ny=2\r\n[b]\r\n")},
@@ -124,7 +127,9 @@ TEST(IniFile, Rule20WritesReplaceTheFileInsteadOfEditingItInPlace) {
     QTemporaryDir dir;
     const QString path = dir.filePath("x.ini");
     ASSERT_TRUE(ini::writeValue(path, "s", "k", "old"));
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("second")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                     QFile::encodeName(dir.filePath("second")).constData()),
+              0);
     ASSERT_TRUE(ini::writeValue(path, "s", "k", "new"));
     EXPECT_EQ(ini::readValue(path, "s", "k"), QStringLiteral("new"));
     EXPECT_EQ(ini::readValue(dir.filePath("second"), "s", "k"), QStringLiteral("old"));

@@ -30,7 +30,8 @@ TEST(NextFileName, WorkedExamples) {
         {"", -1, "-1.txt", "-2.txt"},
     };
     for (const auto& c : cases) {
-        const NextFileCandidates next = nextFileCandidates(QString::fromUtf8(c.current), c.direction);
+        const NextFileCandidates next =
+            nextFileCandidates(QString::fromUtf8(c.current), c.direction);
         EXPECT_EQ(next.first, QString::fromUtf8(c.first)) << c.current;
         EXPECT_EQ(next.second, QString::fromUtf8(c.second)) << c.current;
     }

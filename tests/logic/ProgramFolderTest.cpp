@@ -18,7 +18,8 @@ void writeHelp(const QTemporaryDir& folder) {
 TEST(ProgramFolder, TheExecutablesFolderWhenItCanBeWritten) {
     QTemporaryDir exe;
     EXPECT_EQ(program_folder::choose(exe.path()), exe.path());
-    EXPECT_EQ(QDir(exe.path()).entryList(QDir::Files | QDir::Hidden), QStringList()); // the probe is gone
+    EXPECT_EQ(QDir(exe.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList()); // the probe is gone
 }
 
 TEST(ProgramFolder, ThePerUserFolderWhenItCannot) {

@@ -10,9 +10,9 @@ TEST(Rules, NumericPrefix) {
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"30", 30},    {"12abc", 12}, {"", 0},      {"abc", 0},     {"  7", 7},
-                 {"-2.5x", -2.5}, {"+4", 4},   {"1.2.3", 1.2}, {".5", 0.5},   {"-", 0},
-                 {"\t5", 0},    {"10.5", 10.5}, {"5.", 5}};
+    } cases[] = {{"30", 30},      {"12abc", 12},  {"", 0},        {"abc", 0},  {"  7", 7},
+                 {"-2.5x", -2.5}, {"+4", 4},      {"1.2.3", 1.2}, {".5", 0.5}, {"-", 0},
+                 {"\t5", 0},      {"10.5", 10.5}, {"5.", 5}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(rules::numericPrefix(QString::fromUtf8(c.text)), c.value) << c.text;
 }
@@ -31,8 +31,9 @@ TEST(Rules, Flags) {
     const struct {
         const char* text;
         std::optional<bool> flag;
-    } cases[] = {{"True", true},  {"FALSE", false}, {"tRuE", true}, {"0", false},  {"-1", true},
-                 {"2.5", true},   {"", std::nullopt}, {"yes", std::nullopt}, {"1x", std::nullopt}};
+    } cases[] = {{"True", true},     {"FALSE", false},      {"tRuE", true},
+                 {"0", false},       {"-1", true},          {"2.5", true},
+                 {"", std::nullopt}, {"yes", std::nullopt}, {"1x", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(rules::parseFlag(QString::fromUtf8(c.text)), c.flag) << c.text;
     EXPECT_EQ(rules::flagText(true), QStringLiteral("True"));
@@ -52,7 +53,8 @@ TEST(Rules, WholeNumbersAndTheirRanges) {
 }
 
 TEST(Rules, BlanksAreSpacesOnly) {
-    EXPECT_EQ(rules::trimBlanks(QString::fromUtf8("  \u3000a\t b \r\n  ")), QString::fromUtf8("\u3000a\t b \r\n"));
+    EXPECT_EQ(rules::trimBlanks(QString::fromUtf8("  \u3000a\t b \r\n  ")),
+              QString::fromUtf8("\u3000a\t b \r\n"));
 }
 
 TEST(Rules, DecimalTextAndSizeClass) {

@@ -11,7 +11,8 @@ namespace appearance {
 QFont songti(double points, bool bold) {
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
-        for (const char* name : {"SimSun", "Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei"})
+        for (const char* name :
+             {"SimSun", "Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei"})
             if (installed.contains(QLatin1String(name), Qt::CaseInsensitive))
                 return QString::fromLatin1(name);
         return QString();
@@ -33,13 +34,20 @@ std::optional<QColor> toQColor(int color) {
     // The system colours a text box may carry; the rest fall back to the window colour.
     const QPalette p = QApplication::palette();
     switch (u & 0xFF) {
-    case 5: return p.color(QPalette::Base);             // window background
-    case 8: return p.color(QPalette::Text);             // window text
-    case 13: return p.color(QPalette::Highlight);       // highlight
-    case 14: return p.color(QPalette::HighlightedText); // highlighted text
-    case 18: return p.color(QPalette::ButtonText);      // button text
-    case 15: return p.color(QPalette::Button);          // button face
-    default: return p.color(QPalette::Window);
+    case 5:
+        return p.color(QPalette::Base); // window background
+    case 8:
+        return p.color(QPalette::Text); // window text
+    case 13:
+        return p.color(QPalette::Highlight); // highlight
+    case 14:
+        return p.color(QPalette::HighlightedText); // highlighted text
+    case 18:
+        return p.color(QPalette::ButtonText); // button text
+    case 15:
+        return p.color(QPalette::Button); // button face
+    default:
+        return p.color(QPalette::Window);
     }
 }
 

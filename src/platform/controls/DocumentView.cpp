@@ -63,7 +63,8 @@ void DocumentView::setText(const QString& text) {
     }
     const int first = endings.isEmpty() ? 1 : endings.first();
     defaultEnding_ = kEndings[first];
-    mixedEndings_ = std::any_of(endings.cbegin(), endings.cend(), [first](int e) { return e != first; });
+    mixedEndings_ =
+        std::any_of(endings.cbegin(), endings.cend(), [first](int e) { return e != first; });
     setPlainText(display);
     if (mixedEndings_) {
         QTextBlock block = document()->firstBlock();
@@ -137,7 +138,9 @@ int DocumentView::toDisplay(int offset) const {
     return block.position() + std::min(offset - exactStart, block.length() - 1);
 }
 
-int DocumentView::selStart() const { return toExact(textCursor().selectionStart()); }
+int DocumentView::selStart() const {
+    return toExact(textCursor().selectionStart());
+}
 
 void DocumentView::setSelStart(int offset) {
     QTextCursor c = textCursor();
@@ -153,7 +156,9 @@ QString DocumentView::selText() const {
     return text().mid(start, toExact(c.selectionEnd()) - start);
 }
 
-void DocumentView::setSelText(const QString& text) { textCursor().insertText(text); }
+void DocumentView::setSelText(const QString& text) {
+    textCursor().insertText(text);
+}
 
 bool DocumentView::setFontSize(double points) {
     if (!(points >= appearance::kMinFontSize && points <= appearance::kMaxFontSize))

@@ -7,7 +7,7 @@
 // only paragraphs, so each paragraph remembers the line end that closed it.
 class DocumentView : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit DocumentView(QWidget* parent = nullptr);
 
     QString text() const;
@@ -35,20 +35,20 @@ public:
     // Files dragged from a file manager open as documents instead of being inserted as text.
     void setAcceptsFileDrops(bool accepts);
 
-signals:
+  signals:
     void change();
     void dblClick();
     void keyDown(int keyCode, Qt::KeyboardModifiers shift);
     void filesDropped(const QStringList& paths);
 
-protected:
+  protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     int toExact(int position) const;
     int toDisplay(int offset) const;
     QString endingOf(const QTextBlock& block) const;

@@ -10,21 +10,21 @@ class QMenu;
 // and stand in index order before a fixed item of the same menu.
 class MenuArray final : public QObject {
     Q_OBJECT
-public:
+  public:
     MenuArray(QMenu* menu, QAction* first, QAction* before, QObject* parent = nullptr);
 
     int count() const { return int(items_.size()); } // item 0 included
     QAction* item(int index) const { return items_.value(index); }
-    QAction* load();  // appends item count() and returns it
+    QAction* load(); // appends item count() and returns it
     // The caption as given: an "&" in a path is shown, not taken as a mnemonic.
     QString caption(int index) const;
     void setCaption(int index, const QString& caption);
     void unloadLast(); // never item 0
 
-signals:
+  signals:
     void clicked(int index);
 
-private:
+  private:
     void connectItem(QAction* action, int index);
 
     QMenu* menu_;

@@ -46,16 +46,25 @@ namespace vb {
 
 int keyCode(const QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Shift: return kShift;
-    case Qt::Key_Space: return kSpace;
-    case Qt::Key_Left: return kLeft;
-    case Qt::Key_Right: return kRight;
-    default: return 0;
+    case Qt::Key_Shift:
+        return kShift;
+    case Qt::Key_Space:
+        return kSpace;
+    case Qt::Key_Left:
+        return kLeft;
+    case Qt::Key_Right:
+        return kRight;
+    default:
+        return 0;
     }
 }
 
-QString tag(const QObject* object) { return object->property("vbTag").toString(); }
+QString tag(const QObject* object) {
+    return object->property("vbTag").toString();
+}
 
-void setTag(QObject* object, const QString& tag) { object->setProperty("vbTag", tag); }
+void setTag(QObject* object, const QString& tag) {
+    object->setProperty("vbTag", tag);
+}
 
 } // namespace vb

@@ -11,7 +11,7 @@ class QAbstractButton;
 // Unlike an exclusive QButtonGroup, the group may end with none selected.
 class OptionGroup final : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
     int add(QAbstractButton* button); // returns its index
     QAbstractButton* button(int index) const { return buttons_.value(index); }
@@ -19,22 +19,22 @@ public:
     bool value(int index) const;
     void setValue(int index, bool selected);
 
-signals:
+  signals:
     void clicked(int index);
 
-private:
+  private:
     QList<QAbstractButton*> buttons_;
 };
 
 // A label whose caption change raises change(), from code as from anywhere.
 class VbLabel final : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
     QString caption() const { return text(); }
     void setCaption(const QString& caption);
 
-signals:
+  signals:
     void change();
 };
 

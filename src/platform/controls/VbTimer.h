@@ -7,7 +7,7 @@
 // with an interval above 0, and takes intervals up to 65535 ms.
 class VbTimer final : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr int kMaxInterval = 65535;
 
     explicit VbTimer(int interval, bool enabled, QObject* parent = nullptr);
@@ -18,10 +18,10 @@ public:
     bool setInterval(int ms); // false, and no change, outside 0..65535
     bool running() const { return timer_.isActive(); }
 
-signals:
+  signals:
     void tick();
 
-private:
+  private:
     void sync();
 
     QTimer timer_;

@@ -9,10 +9,14 @@ namespace {
 
 QMessageBox::Icon toQt(Dialogs::Icon icon) {
     switch (icon) {
-    case Dialogs::Icon::Information: return QMessageBox::Information;
-    case Dialogs::Icon::Warning: return QMessageBox::Warning;
-    case Dialogs::Icon::Question: return QMessageBox::Question;
-    case Dialogs::Icon::None: break;
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
+    case Dialogs::Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -33,7 +37,9 @@ Dialogs::Answer QtDialogs::message(QWidget* owner, const Message& m) {
     };
     QList<Choice> choices;
     switch (m.buttons) {
-    case Buttons::Ok: choices = {{Answer::Ok, QStringLiteral("确定"), QMessageBox::AcceptRole}}; break;
+    case Buttons::Ok:
+        choices = {{Answer::Ok, QStringLiteral("确定"), QMessageBox::AcceptRole}};
+        break;
     case Buttons::OkCancel:
         choices = {{Answer::Ok, QStringLiteral("确定"), QMessageBox::AcceptRole},
                    {Answer::Cancel, QStringLiteral("取消"), QMessageBox::RejectRole}};

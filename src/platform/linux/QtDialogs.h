@@ -4,7 +4,7 @@
 
 // The desktop's own Qt dialogs.
 class QtDialogs final : public Dialogs {
-public:
+  public:
     Answer message(QWidget* owner, const Message& message) override;
     std::optional<QString> openFile(QWidget* owner, const FileRequest& request) override;
     std::optional<QString> saveFile(QWidget* owner, const FileRequest& request) override;

@@ -4,15 +4,18 @@
 
 QtTray::QtTray(QObject* parent) : Tray(parent) {}
 
-bool QtTray::available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool QtTray::available() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 void QtTray::add(const QIcon& icon) {
     if (!icon_) {
         icon_ = new QSystemTrayIcon(this);
-        connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-            if (why == QSystemTrayIcon::Trigger) // the left button; nothing else reacts
-                emit leftClicked();
-        });
+        connect(icon_, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason why) {
+                    if (why == QSystemTrayIcon::Trigger) // the left button; nothing else reacts
+                        emit leftClicked();
+                });
     }
     icon_->setIcon(icon);
     icon_->show();

@@ -7,12 +7,12 @@ class QSystemTrayIcon;
 // The notification area of the desktop, through QSystemTrayIcon.
 class QtTray final : public Tray {
     Q_OBJECT
-public:
+  public:
     explicit QtTray(QObject* parent = nullptr);
     bool available() const override;
     void add(const QIcon& icon) override;
     void remove() override;
 
-private:
+  private:
     QSystemTrayIcon* icon_ = nullptr;
 };

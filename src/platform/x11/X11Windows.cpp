@@ -21,8 +21,8 @@ X11Windows::X11Windows(xcb_connection_t* connection) : c_(connection) {
 }
 
 xcb_atom_t X11Windows::atom(const char* name) {
-    Reply<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr));
+    Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+        c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr));
     return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -39,13 +39,14 @@ bool X11Windows::exists(xcb_window_t window) {
 // The window manager's frame holds the client window, the one with WM_STATE.
 xcb_window_t X11Windows::clientOf(xcb_window_t window, int depth) {
     const xcb_atom_t wmState = atom("WM_STATE");
-    Reply<xcb_get_property_reply_t> state(
-        xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, wmState, XCB_ATOM_ANY, 0, 0), nullptr));
+    Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, window, wmState, XCB_ATOM_ANY, 0, 0), nullptr));
     if (state && state->type != XCB_ATOM_NONE)
         return window;
     if (depth == 0)
         return XCB_WINDOW_NONE;
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr));
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr));
     if (!tree)
         return XCB_WINDOW_NONE;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -57,19 +58,22 @@ xcb_window_t X11Windows::clientOf(xcb_window_t window, int depth) {
 
 ForeignWindows::Handle X11Windows::activeWindow() {
     Reply<xcb_get_property_reply_t> active(xcb_get_property_reply(
-        c_, xcb_get_property(c_, 0, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr));
+        c_, xcb_get_property(c_, 0, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
     if (active && xcb_get_property_value_length(active.get()) == 4) {
         const xcb_window_t w = *static_cast<xcb_window_t*>(xcb_get_property_value(active.get()));
         if (w != XCB_WINDOW_NONE)
             return w;
     }
     // Without an EWMH window manager: the focus window, walked up to its top-level client.
-    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
         return 0;
     xcb_window_t w = focus->focus;
     for (;;) {
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
         if (!tree || tree->parent == root_ || tree->parent == XCB_WINDOW_NONE)
             break;
         w = tree->parent;
@@ -88,7 +92,8 @@ QString X11Windows::title(Handle window) {
             c_, xcb_get_property(c_, 0, w, property, XCB_ATOM_ANY, 0, 1 << 16), nullptr));
     };
     auto bytesOf = [](const xcb_get_property_reply_t* r) {
-        return QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+        return QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
+                          xcb_get_property_value_length(r));
     };
     if (auto net = read(atom("_NET_WM_NAME")); net && net->type == utf8)
         return QString::fromUtf8(bytesOf(net.get()));
@@ -110,8 +115,9 @@ void X11Windows::setTitle(Handle window, const QString& title) {
     const QByteArray utf8 = title.toUtf8();
     const xcb_atom_t type = atom("UTF8_STRING");
     for (xcb_atom_t property : {atom("_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)})
-        std::free(xcb_request_check(c_, xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, property, type, 8,
-                                                                     uint32_t(utf8.size()), utf8.constData())));
+        std::free(xcb_request_check(
+            c_, xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, property, type, 8,
+                                            uint32_t(utf8.size()), utf8.constData())));
     xcb_flush(c_);
 }
 
@@ -131,24 +137,28 @@ void X11Windows::keepOffTaskbar(Handle window) {
     const xcb_atom_t state = atom("_NET_WM_STATE");
     const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
     // A window about to be mapped carries the state in its property; a mapped one asks.
-    Reply<xcb_get_property_reply_t> current(
-        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr));
-    const auto* atoms = current ? static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get())) : nullptr;
+    Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr));
+    const auto* atoms =
+        current ? static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get())) : nullptr;
     const int count = current ? xcb_get_property_value_length(current.get()) / 4 : 0;
     if (std::find(atoms, atoms + count, skip) == atoms + count)
-        std::free(xcb_request_check(
-            c_, xcb_change_property_checked(c_, XCB_PROP_MODE_APPEND, w, state, XCB_ATOM_ATOM, 32, 1, &skip)));
+        std::free(
+            xcb_request_check(c_, xcb_change_property_checked(c_, XCB_PROP_MODE_APPEND, w, state,
+                                                              XCB_ATOM_ATOM, 32, 1, &skip)));
     sendToWindowManager(w, state, {1 /* add */, skip, 0});
 }
 
-void X11Windows::sendToWindowManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 3> data) {
+void X11Windows::sendToWindowManager(xcb_window_t window, xcb_atom_t type,
+                                     std::array<uint32_t, 3> data) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
     event.type = type;
     std::copy(data.begin(), data.end(), event.data.data32);
-    xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(c_);
 }

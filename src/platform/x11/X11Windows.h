@@ -9,7 +9,7 @@
 // Other programs' windows on an X11 display, through the xcb connection Qt opened.
 // Requests on windows that have gone are checked, so they fail quietly.
 class X11Windows final : public ForeignWindows {
-public:
+  public:
     explicit X11Windows(xcb_connection_t* connection);
 
     Handle activeWindow() override;
@@ -18,7 +18,7 @@ public:
     void restore(Handle window) override;
     void keepOffTaskbar(Handle window) override;
 
-private:
+  private:
     xcb_atom_t atom(const char* name);
     bool exists(xcb_window_t window);
     xcb_window_t clientOf(xcb_window_t topLevel, int depth);
