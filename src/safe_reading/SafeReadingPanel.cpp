@@ -35,6 +35,7 @@ SafeReadingPanel::SafeReadingPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("   --安全模式"), parent), Option1(new OptionGroup(this)),
       LineOptions(new OptionGroup(this)) {
     setFont(appearance::songti(10.5, false));
+    setAutoFillBackground(true); // it lies over the text, which must not show through
     resize(appearance::twips(3735), appearance::twips(2355));
 
     Command5 = place(new QPushButton(QStringLiteral("×"), this), 0, 0, 615, 315);

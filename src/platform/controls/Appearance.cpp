@@ -52,9 +52,12 @@ std::optional<QColor> toQColor(int color) {
 }
 
 int twips(int value) {
+    // The forms were laid out for narrower option marks and button margins than Qt's
+    // styles draw; a quarter more room keeps the design's proportions without clipping.
+    constexpr double kRoom = 1.25;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
-    return qRound(value * dpi / 1440.0);
+    return qRound(value * dpi / 1440.0 * kRoom);
 }
 
 QRect twipsRect(int left, int top, int width, int height) {

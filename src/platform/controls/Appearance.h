@@ -18,7 +18,7 @@ QFont songti(double points, bool bold);
 // A 0x00BBGGRR colour, or a system colour (0x800000nn); nullopt for anything else.
 std::optional<QColor> toQColor(int color);
 
-// Twips (1/1440 inch) to pixels at the screen's logical resolution.
+// Twips (1/1440 inch) of the forms' design to pixels at the screen's logical resolution.
 int twips(int value);
 // A geometry given in twips.
 QRect twipsRect(int left, int top, int width, int height);
