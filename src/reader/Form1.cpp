@@ -6,6 +6,7 @@
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/DocumentLoader.h"
+#include "reader/Format.h"
 #include "reader/History.h"
 #include "reader/NextFile.h"
 #include "safe_reading/SafeReadingPanel.h"
@@ -54,6 +55,11 @@ void Form1::connectCommands() {
     connect(Lishi, &MenuArray::clicked, this,
             [this](int index) { history::OpenEntry(program_, index); });
     connect(Lishiq, &QAction::triggered, this, [this] { history::ClearHistory(program_); });
+    connect(ZFSIZE, &QAction::triggered, this, [this] { format::ChangeFontSize(program_, +3); });
+    connect(Xfsize, &QAction::triggered, this, [this] { format::ChangeFontSize(program_, -3); });
+    connect(Fcuti, &QAction::triggered, this, [this](bool checked) { format::SetBold(program_, checked); });
+    connect(Fcolor, &QAction::triggered, this, [this] { format::ChooseTextColor(program_); });
+    connect(Bcolor, &QAction::triggered, this, [this] { format::ChooseBackColor(program_); });
     connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);
 }
 

@@ -47,19 +47,41 @@ bool Form3::doubleLine() const {
 }
 
 void Form3::applyLook(double fontSize, bool bold, int foreColor, int backColor) {
-    for (VbLabel* l : {Label2, Label1, Label3, Label4}) {
+    setTextColor({Label2, Label1, Label3, Label4}, foreColor);
+    setBold({Label2, Label3}, bold);
+    setFontSize({Label2, Label1, Label3, Label4}, fontSize);
+    setBackColor(backColor);
+}
+
+void Form3::setFontSize(std::initializer_list<VbLabel*> labels, double points) {
+    for (VbLabel* l : labels) {
         QFont f = l->font();
-        f.setPointSizeF(fontSize);
-        if (l == Label2 || l == Label3)
-            f.setBold(bold);
+        f.setPointSizeF(points);
         l->setFont(f);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, appearance::toQColor(foreColor).value_or(Qt::white));
-        l->setPalette(p);
         l->adjustSize();
     }
+}
+
+void Form3::setBold(std::initializer_list<VbLabel*> labels, bool bold) {
+    for (VbLabel* l : labels) {
+        QFont f = l->font();
+        f.setBold(bold);
+        l->setFont(f);
+        l->adjustSize();
+    }
+}
+
+void Form3::setTextColor(std::initializer_list<VbLabel*> labels, int color) {
+    for (VbLabel* l : labels) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, appearance::toQColor(color).value_or(Qt::white));
+        l->setPalette(p);
+    }
+}
+
+void Form3::setBackColor(int color) {
     QPalette p = palette();
-    p.setColor(QPalette::Window, appearance::toQColor(backColor).value_or(Qt::black));
+    p.setColor(QPalette::Window, appearance::toQColor(color).value_or(Qt::black));
     setPalette(p);
 }
 

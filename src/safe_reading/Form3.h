@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <initializer_list>
+
 class Program;
 class VbLabel;
 
@@ -18,8 +20,13 @@ class Form3 final : public QWidget {
     VbLabel* Label3; // the lower line in double-line mode
     VbLabel* Label4; // "※": handle of the compact bar
 
-    // The reader's font size, boldness and colours (0x00BBGGRR).
+    // The reader's font size, boldness and colours (0x00BBGGRR) as a reading starts.
     void applyLook(double fontSize, bool bold, int foreColor, int backColor);
+    // Single properties, as the reader's Format menu changes them.
+    static void setFontSize(std::initializer_list<VbLabel*> labels, double points);
+    static void setBold(std::initializer_list<VbLabel*> labels, bool bold);
+    static void setTextColor(std::initializer_list<VbLabel*> labels, int color);
+    void setBackColor(int color);
     void showTextBar(bool doubleLine);
     void showCompactBar();
     // Bottom third of the screen: a third from the left, a thirteenth above the bottom.

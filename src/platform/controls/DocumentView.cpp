@@ -160,6 +160,22 @@ void DocumentView::setSelText(const QString& text) {
     textCursor().insertText(text);
 }
 
+void DocumentView::setLocked(bool locked) {
+    setReadOnly(locked);
+    if (locked)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+bool DocumentView::setSelColor(int color) {
+    const std::optional<QColor> c = appearance::toQColor(color);
+    if (!c)
+        return false;
+    QTextCharFormat format;
+    format.setForeground(*c);
+    mergeCurrentCharFormat(format);
+    return true;
+}
+
 bool DocumentView::setFontSize(double points) {
     if (!(points >= appearance::kMinFontSize && points <= appearance::kMaxFontSize))
         return false;

@@ -19,7 +19,8 @@ class DocumentView : public QPlainTextEdit {
     void setSelText(const QString& text);
 
     bool locked() const { return isReadOnly(); }
-    void setLocked(bool locked) { setReadOnly(locked); }
+    // A locked view still has a caret that the keys move, as the reader's paging needs.
+    void setLocked(bool locked);
 
     double fontSize() const { return font().pointSizeF(); }
     bool setFontSize(double points); // refuses sizes the view cannot show
@@ -31,6 +32,8 @@ class DocumentView : public QPlainTextEdit {
     bool setForeColor(int color);
     int backColor() const { return backColor_; }
     bool setBackColor(int color);
+    // The colour of the selected text, or of the text typed next at the caret.
+    bool setSelColor(int color);
 
     // Files dragged from a file manager open as documents instead of being inserted as text.
     void setAcceptsFileDrops(bool accepts);

@@ -1,0 +1,69 @@
+#include "Format.h"
+
+#include "Form1.h"
+#include "platform/controls/Appearance.h"
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/VbControls.h"
+#include "safe_reading/Form3.h"
+#include "safe_reading/SafeReadingPanel.h"
+#include "shell/Program.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace format {
+namespace {
+
+void colorBoxes(Form1& f, QPalette::ColorRole role, int color) {
+    for (QLineEdit* box : {f.Frame2->Text2, f.Frame2->Text3}) {
+        QPalette p = box->palette();
+        p.setColor(role, *appearance::toQColor(color));
+        box->setPalette(p);
+    }
+}
+
+} // namespace
+
+void ChangeFontSize(Program& program, double step) {
+    Form1& f = program.form1();
+    f.Text1->setFontSize(f.Text1->fontSize() + step); // a size the view refuses leaves it
+    f.text12->setFontSize(f.text12->fontSize() + step);
+    Form3& bar = program.form3();
+    Form3::setFontSize({bar.Label2, bar.Label1, bar.Label3}, f.Text1->fontSize());
+}
+
+void SetBold(Program& program, bool bold) {
+    Form1& f = program.form1();
+    f.Fcuti->setChecked(bold);
+    f.Text1->setBold(bold);
+    f.text12->setBold(bold);
+    Form3& bar = program.form3();
+    Form3::setBold({bar.Label1, bar.Label2, bar.Label3}, bold);
+}
+
+void ChooseTextColor(Program& program) {
+    Form1& f = program.form1();
+    const std::optional<int> color = program.platform.dialogs.chooseColor(&f);
+    if (!color)
+        return;
+    if (!f.Text1->isHidden())
+        f.Text1->setForeColor(*color);
+    else
+        f.text12->setSelColor(*color); // the large view colours its selection only
+    Form3& bar = program.form3();
+    Form3::setTextColor({bar.Label1, bar.Label2, bar.Label3, bar.Label4}, *color);
+    colorBoxes(f, QPalette::Text, *color);
+}
+
+void ChooseBackColor(Program& program) {
+    Form1& f = program.form1();
+    const std::optional<int> color = program.platform.dialogs.chooseColor(&f);
+    if (!color)
+        return;
+    f.Text1->setBackColor(*color);
+    f.text12->setBackColor(*color);
+    colorBoxes(f, QPalette::Base, *color);
+    program.form3().setBackColor(*color);
+}
+
+} // namespace format

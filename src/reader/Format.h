@@ -1,0 +1,14 @@
+#pragma once
+
+class Program;
+
+// The Format menu: font size, bold, text and background colours of every reading surface.
+namespace format {
+
+void ChangeFontSize(Program& program, double step); // "字体增大" +3, "字体减小" -3
+// "粗体": `bold` is the check mark's new state (the menu item toggles it when clicked).
+void SetBold(Program& program, bool bold);
+void ChooseTextColor(Program& program);
+void ChooseBackColor(Program& program);
+
+} // namespace format
