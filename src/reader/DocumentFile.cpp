@@ -17,3 +17,13 @@ bool write(const QString& path, const QString& text) {
 }
 
 } // namespace document_file
+
+namespace document_file {
+
+std::optional<QString> backupPath(const QString& document) {
+    if (!document.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) || document.size() <= 4)
+        return std::nullopt;
+    return document.chopped(2);
+}
+
+} // namespace document_file

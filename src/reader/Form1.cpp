@@ -6,6 +6,7 @@
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/DocumentLoader.h"
+#include "reader/Editing.h"
 #include "reader/Format.h"
 #include "reader/History.h"
 #include "reader/NextFile.h"
@@ -55,6 +56,13 @@ void Form1::connectCommands() {
     connect(Lishi, &MenuArray::clicked, this,
             [this](int index) { history::OpenEntry(program_, index); });
     connect(Lishiq, &QAction::triggered, this, [this] { history::ClearHistory(program_); });
+    connect(Save, &QAction::triggered, this, [this] { editing::Save(program_); });
+    connect(Timer1, &VbTimer::tick, this, [this] { editing::AutoSaveTick(program_); });
+    const std::pair<QAction*, void (*)(Program&)> editCommands[] = {
+        {Undo, editing::Undo}, {x, editing::Cut},     {Copy, editing::Copy},
+        {ZHT, editing::Paste}, {Del, editing::Delete}, {QIKONG, editing::Clear}};
+    for (const auto& [item, command] : editCommands)
+        connect(item, &QAction::triggered, this, [this, command = command] { command(program_); });
     connect(ZFSIZE, &QAction::triggered, this, [this] { format::ChangeFontSize(program_, +3); });
     connect(Xfsize, &QAction::triggered, this, [this] { format::ChangeFontSize(program_, -3); });
     connect(Fcuti, &QAction::triggered, this, [this](bool checked) { format::SetBold(program_, checked); });

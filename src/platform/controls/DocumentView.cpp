@@ -152,6 +152,8 @@ QString DocumentView::selText() const {
     const QTextCursor c = textCursor();
     if (!c.hasSelection())
         return {};
+    if (!mixedEndings_) // paragraph breaks come back as U+2029; give them their line end
+        return c.selectedText().replace(QChar::ParagraphSeparator, defaultEnding_);
     const int start = toExact(c.selectionStart());
     return text().mid(start, toExact(c.selectionEnd()) - start);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+class Program;
+
+// Saving the document, its auto-save copy, and the Edit menu.
+namespace editing {
+
+void Save(Program& program);
+void AutoSaveTick(Program& program); // Timer1, every minute: a copy every fifth
+void Undo(Program& program);
+void Cut(Program& program);
+void Copy(Program& program);
+void Paste(Program& program);
+void Delete(Program& program);
+void Clear(Program& program);
+
+} // namespace editing

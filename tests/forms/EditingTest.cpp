@@ -1,0 +1,131 @@
+#include "ProgramFixture.h"
+
+#include "platform/controls/DocumentView.h"
+#include "reader/DocumentFile.h"
+#include "reader/DocumentLoader.h"
+#include "reader/Editing.h"
+#include "reader/Form1.h"
+#include "shell/Lifecycle.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+class Editing : public ProgramFixture {
+protected:
+    void SetUp() override {
+        writeFile("Options.ini", "[OPTION]\r\nSaveVisible=True\r\n");
+        lifecycle::Load(*program, QString());
+    }
+    Form1& f() { return program->form1(); }
+    void select(int from, int to) {
+        QTextCursor c = f().Text1->textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        f().Text1->setTextCursor(c);
+    }
+    void autoSaveTicks(int n) {
+        for (int i = 0; i < n; ++i)
+            editing::AutoSaveTick(*program);
+    }
+};
+
+TEST_F(Editing, SaveWritesAnExistingDocumentWithoutAskingAndDropsItsBackup) {
+    writeFile("book.txt", "old");
+    writeFile("book.t", "backup");
+    loader::LoadDocument(*program, file("book.txt"));
+    f().Text1->setText(QStringLiteral("abc"));
+    f().Save->trigger();
+    EXPECT_EQ(readFile("book.txt"), QByteArray("abc\r\n")); // n + 2 bytes
+    EXPECT_FALSE(QFile::exists(file("book.t")));
+    EXPECT_FALSE(program->m.TextDirty);
+    EXPECT_EQ(f().windowTitle(), file("book.txt"));
+    EXPECT_TRUE(fake.dialogs.fileRequests.isEmpty());
+}
+
+TEST_F(Editing, AfterClearSaveAsksForANameAndGivesItTxtOnce) {
+    f().QIKONG->trigger();
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("未命名新文件"));
+    f().Text1->setText(QStringLiteral("new"));
+    fake.dialogs.fileAnswers.enqueue(file("named"));
+    f().Save->trigger();
+    ASSERT_EQ(fake.dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(fake.dialogs.fileRequests[0].title, QStringLiteral("保存"));
+    EXPECT_EQ(fake.dialogs.fileRequests[0].initialFolder, dir.path());
+    EXPECT_EQ(readFile("named.txt"), QByteArray("new\r\n"));
+    EXPECT_EQ(program->m.CurrentFile, file("named.txt"));
+
+    f().QIKONG->trigger();
+    fake.dialogs.fileAnswers.enqueue(file("other.TXT"));
+    f().Save->trigger();
+    EXPECT_TRUE(QFile::exists(file("other.TXT")));
+}
+
+TEST_F(Editing, ACancelledDialogWritesNothing) {
+    f().QIKONG->trigger();
+    f().Text1->setText(QStringLiteral("unsaved"));
+    f().Save->trigger();
+    EXPECT_TRUE(program->m.TextDirty);
+    EXPECT_EQ(program->m.CurrentFile, QString());
+}
+
+TEST_F(Editing, AFailedWriteIsSaidAndTheTextStaysChanged) {
+    loader::LoadDocument(*program, dir.path()); // a folder passes the existence test
+    f().Text1->setText(QStringLiteral("text"));
+    f().Save->trigger();
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_EQ(fake.dialogs.messages[0].text, QStringLiteral("文件未保存"));
+    EXPECT_TRUE(program->m.TextDirty);
+}
+
+TEST_F(Editing, AutoSaveWritesEveryFifthTickWhileEditing) {
+    writeFile("big.txt", QByteArray(70000, 'b'));
+    loader::LoadDocument(*program, file("big.txt"));
+    autoSaveTicks(4);
+    EXPECT_FALSE(QFile::exists(file("big.t")));
+    autoSaveTicks(1);
+    EXPECT_EQ(readFile("big.t").size(), 70002); // the large view's text
+    EXPECT_FALSE(program->m.TextDirty);
+
+    f().setEditingEnabled(false);
+    QFile::remove(file("big.t"));
+    autoSaveTicks(10);
+    EXPECT_FALSE(QFile::exists(file("big.t")));
+}
+
+TEST_F(Editing, BackupsOnlyForTxtNames) {
+    EXPECT_EQ(document_file::backupPath(QStringLiteral("/书/第3章.txt")), QStringLiteral("/书/第3章.t"));
+    EXPECT_EQ(document_file::backupPath(QStringLiteral("/a.txtxx")), std::nullopt); // would be /a.txt
+    EXPECT_EQ(document_file::backupPath(QStringLiteral(".txt")), std::nullopt);
+    EXPECT_EQ(document_file::backupPath(QString()), std::nullopt);
+}
+
+TEST_F(Editing, ClipboardCommands) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    f().Text1->setText(QStringLiteral("ab\r\ncd"));
+    select(1, 4);
+    f().Copy->trigger();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("b\r\nc"));
+    f().x->trigger();
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("ad"));
+    f().ZHT->trigger();
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("ab\r\ncd"));
+
+    select(0, 2);
+    f().Del->trigger();
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("\r\ncd"));
+    f().Undo->trigger();
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("ab\r\ncd"));
+
+    clipboard->clear();
+    select(0, 2);
+    f().ZHT->trigger(); // no text on the clipboard: the selection goes
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("\r\ncd"));
+    select(0, 0);
+    f().Copy->trigger();
+    EXPECT_EQ(clipboard->text(), QString());
+}
+
+} // namespace
