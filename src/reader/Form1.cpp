@@ -10,6 +10,7 @@
 #include "reader/Format.h"
 #include "reader/History.h"
 #include "reader/NextFile.h"
+#include "reader/Paging.h"
 #include "safe_reading/SafeReadingPanel.h"
 #include "shell/AppIcon.h"
 #include "shell/Lifecycle.h"
@@ -56,6 +57,13 @@ void Form1::connectCommands() {
     connect(Lishi, &MenuArray::clicked, this,
             [this](int index) { history::OpenEntry(program_, index); });
     connect(Lishiq, &QAction::triggered, this, [this] { history::ClearHistory(program_); });
+    connect(Command1, &QPushButton::clicked, this, [this] { paging::PageDown(program_); });
+    connect(Command2, &QPushButton::clicked, this, [this] { paging::PageUp(program_); });
+    for (QWidget* hovered : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2), Text1->viewport(),
+                             text12->viewport()}) {
+        hovered->setMouseTracking(true);
+        hovered->installEventFilter(this);
+    }
     connect(Save, &QAction::triggered, this, [this] { editing::Save(program_); });
     connect(Timer1, &VbTimer::tick, this, [this] { editing::AutoSaveTick(program_); });
     const std::pair<QAction*, void (*)(Program&)> editCommands[] = {
@@ -88,6 +96,16 @@ bool Form1::minimiseKey(int keyCode) {
         return true;
     }
     return false;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == Command1 || watched == Command2)
+            paging::Raise(program_, static_cast<QPushButton*>(watched));
+        else
+            paging::Collapse(program_);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::keyPressEvent(QKeyEvent* event) {

@@ -93,6 +93,7 @@ class Form1 final : public QMainWindow {
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override; // the paging buttons' hover
     void resizeEvent(QResizeEvent* event) override;
 
   private:

@@ -97,6 +97,10 @@ QString DocumentView::text() const {
     return out;
 }
 
+int DocumentView::length() const {
+    return toExact(document()->characterCount() - 1);
+}
+
 int DocumentView::toExact(int position) const {
     const QTextBlock block = document()->findBlock(position);
     if (!mixedEndings_)

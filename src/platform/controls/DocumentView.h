@@ -12,6 +12,7 @@ class DocumentView : public QPlainTextEdit {
 
     QString text() const;
     void setText(const QString& text);
+    int length() const; // of text(), without building it
 
     int selStart() const;
     void setSelStart(int offset);

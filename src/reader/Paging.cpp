@@ -1,0 +1,72 @@
+#include "Paging.h"
+
+#include "Form1.h"
+#include "NextFile.h"
+#include "platform/controls/Appearance.h"
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/VbControls.h"
+#include "shell/Program.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace paging {
+namespace {
+
+constexpr int kCollapsedShowing = 180; // twips of a collapsed button above the bottom edge
+
+// The view carries the key out as its own once this handler has returned.
+void sendKey(DocumentView* view, Qt::Key key) {
+    view->setFocus();
+    QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+// The paging memo: where the last page step started, as text.
+void remember(Form1& f, int caret) { vb::setTag(f.Command2, QString::number(caret)); }
+
+} // namespace
+
+void PageDown(Program& program) {
+    Form1& f = program.form1();
+    DocumentView* view = f.activeView();
+    view->setFocus();
+    const int caret = view->selStart();
+    const bool atEnd = caret > view->length() - 2;
+    const bool stuck = QString::number(caret) == vb::tag(f.Command2); // the last step did not move
+    if (program.m.SmartNextFile && (atEnd || stuck)) {
+        next_file::StepNumberedFile(program, +1);
+        return;
+    }
+    sendKey(view, Qt::Key_PageDown);
+    remember(f, caret);
+}
+
+void PageUp(Program& program) {
+    Form1& f = program.form1();
+    DocumentView* view = f.activeView();
+    sendKey(view, Qt::Key_PageUp);
+    remember(f, view->selStart());
+}
+
+void Raise(Program& program, QPushButton* button) {
+    Form1& f = program.form1();
+    if (f.Command1->y() != f.Command2->y())
+        return;
+    button->move(button->x(), f.Text1->height() - f.Command1->height());
+    button->setText(button == f.Command1 ? QStringLiteral("下一页") : QStringLiteral("上一页"));
+}
+
+void Collapse(Program& program) {
+    Form1& f = program.form1();
+    if (f.Command1->y() == f.Command2->y())
+        return;
+    const int top = f.Text1->height() - appearance::twips(kCollapsedShowing);
+    for (QPushButton* b : {f.Command1, f.Command2}) {
+        b->move(b->x(), top);
+        b->setText(QStringLiteral("~"));
+    }
+}
+
+} // namespace paging

@@ -1,0 +1,16 @@
+#pragma once
+
+class Program;
+class QPushButton;
+
+// The two paging buttons at the bottom right: "下一页" pages down, or at the end of the
+// document opens the next numbered file; "上一页" pages up. They rest mostly below the
+// bottom edge ("~") and rise while the pointer is over them.
+namespace paging {
+
+void PageDown(Program& program);
+void PageUp(Program& program);
+void Raise(Program& program, QPushButton* button); // the pointer is over the button
+void Collapse(Program& program);                   // the pointer is over the text
+
+} // namespace paging
