@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Desktop.h"
 #include "Dialogs.h"
 #include "ForeignWindows.h"
 #include "Tray.h"
@@ -11,6 +12,7 @@ struct Platform {
     Dialogs& dialogs;
     Tray& tray;
     ForeignWindows& windows;
+    Desktop& desktop;
 };
 
 // The implementation for this desktop; owns the objects the Platform refers to.
@@ -24,5 +26,6 @@ class NativePlatform final {
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<Tray> tray_;
     std::unique_ptr<ForeignWindows> windows_;
+    std::unique_ptr<Desktop> desktop_;
     Platform platform_;
 };

@@ -16,6 +16,8 @@
 #include "shell/Lifecycle.h"
 #include "shell/Program.h"
 #include "shell/Rules.h"
+#include "tools/Frmclosesceen.h"
+#include "tools/RestReminder.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -65,6 +67,11 @@ void Form1::connectCommands() {
         hovered->installEventFilter(this);
     }
     connect(Save, &QAction::triggered, this, [this] { editing::Save(program_); });
+    connect(Timer4, &VbTimer::tick, this, [this] { rest_reminder::Tick(program_); });
+    connect(Manuclosesceen, &QAction::triggered, this, [this] {
+        program_.frmclosesceen().show();
+        hide();
+    });
     connect(Timer1, &VbTimer::tick, this, [this] { editing::AutoSaveTick(program_); });
     const std::pair<QAction*, void (*)(Program&)> editCommands[] = {
         {Undo, editing::Undo}, {x, editing::Cut},     {Copy, editing::Copy},

@@ -5,6 +5,7 @@
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "text_manager/Form2.h"
+#include "tools/Frmclosesceen.h"
 
 Program::Program(Platform& platform, const QString& folder)
     : platform(platform), folder_(folder), form1_(new Form1(*this)),
@@ -33,7 +34,14 @@ Form3& Program::form3() {
     return *form3_;
 }
 
+Frmclosesceen& Program::frmclosesceen() {
+    if (!frmclosesceen_)
+        frmclosesceen_ = new Frmclosesceen(*this);
+    return *frmclosesceen_;
+}
+
 void Program::unloadSecondaryWindows() {
     delete form2_;
     delete form3_;
+    delete frmclosesceen_;
 }

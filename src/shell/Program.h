@@ -10,6 +10,7 @@ class Form1;
 class Form2;
 class Form3;
 class SafeReading;
+class Frmclosesceen;
 
 // One run of the program: the shared state, the platform and the windows.
 class Program final {
@@ -31,6 +32,9 @@ class Program final {
     Form2& form2();
     Form3& form3();
     SafeReading& safeReading() { return *safeReading_; }
+    // Loaded when shown; closing it unloads it.
+    Frmclosesceen& frmclosesceen();
+    bool frmclosesceenLoaded() const { return !frmclosesceen_.isNull(); }
     bool form3Loaded() const { return !form3_.isNull(); }
     void unloadSecondaryWindows();
 
@@ -40,4 +44,5 @@ class Program final {
     SafeReading* safeReading_; // owned by Form1
     QPointer<Form2> form2_;
     QPointer<Form3> form3_;
+    QPointer<Frmclosesceen> frmclosesceen_;
 };

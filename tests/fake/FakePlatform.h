@@ -6,6 +6,7 @@
 #include <QList>
 #include <QQueue>
 #include <QSet>
+#include <QStringList>
 
 // The platform as tests steer it: dialogs answered from a script and recorded, a tray
 // that can be clicked, and foreign windows that exist only in memory.
@@ -53,9 +54,21 @@ class FakeWindows final : public ForeignWindows {
     QSet<Handle> offTaskbar;
 };
 
+class FakeDesktop final : public Desktop {
+public:
+    void monitorOff() override { ++monitorOffs; }
+    void lockSession() override { ++locks; }
+    void openUrl(const QString& url) override { urls.append(url); }
+
+    int monitorOffs = 0;
+    int locks = 0;
+    QStringList urls;
+};
+
 struct FakePlatform {
     FakeDialogs dialogs;
     FakeTray tray;
     FakeWindows windows;
-    Platform platform{dialogs, tray, windows};
+    FakeDesktop desktop;
+    Platform platform{dialogs, tray, windows, desktop};
 };

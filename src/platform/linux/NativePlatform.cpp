@@ -1,5 +1,6 @@
 #include "../Platform.h"
 
+#include "LinuxDesktop.h"
 #include "QtDialogs.h"
 #include "QtTray.h"
 #include "platform/x11/X11Windows.h"
@@ -8,12 +9,15 @@
 
 namespace {
 
+xcb_connection_t* x11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 // Other programs' windows are reachable on X11 only; elsewhere every handle names none.
 std::unique_ptr<ForeignWindows> foreignWindows() {
-    if (auto* x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-        if (xcb_connection_t* connection = x11->connection())
-            return std::make_unique<X11Windows>(connection);
+    if (xcb_connection_t* connection = x11Connection())
+        return std::make_unique<X11Windows>(connection);
     return std::make_unique<NoForeignWindows>();
 }
 
@@ -22,6 +26,7 @@ std::unique_ptr<ForeignWindows> foreignWindows() {
 // The one place where the desktop's implementations are chosen.
 NativePlatform::NativePlatform()
     : dialogs_(std::make_unique<QtDialogs>()), tray_(std::make_unique<QtTray>()),
-      windows_(foreignWindows()), platform_{*dialogs_, *tray_, *windows_} {}
+      windows_(foreignWindows()), desktop_(std::make_unique<LinuxDesktop>(x11Connection())),
+      platform_{*dialogs_, *tray_, *windows_, *desktop_} {}
 
 NativePlatform::~NativePlatform() = default;
