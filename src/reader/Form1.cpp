@@ -17,6 +17,7 @@
 #include "shell/Program.h"
 #include "shell/Rules.h"
 #include "tools/Frmclosesceen.h"
+#include "tools/Frmoption.h"
 #include "tools/RestReminder.h"
 
 #include <QCloseEvent>
@@ -68,6 +69,7 @@ void Form1::connectCommands() {
     }
     connect(Save, &QAction::triggered, this, [this] { editing::Save(program_); });
     connect(Timer4, &VbTimer::tick, this, [this] { rest_reminder::Tick(program_); });
+    connect(Manuoption, &QAction::triggered, this, [this] { program_.frmoption().showWithState(); });
     connect(Manuclosesceen, &QAction::triggered, this, [this] {
         program_.frmclosesceen().show();
         hide();

@@ -6,6 +6,7 @@
 #include "safe_reading/SafeReading.h"
 #include "text_manager/Form2.h"
 #include "tools/Frmclosesceen.h"
+#include "tools/Frmoption.h"
 
 Program::Program(Platform& platform, const QString& folder)
     : platform(platform), folder_(folder), form1_(new Form1(*this)),
@@ -40,8 +41,15 @@ Frmclosesceen& Program::frmclosesceen() {
     return *frmclosesceen_;
 }
 
+Frmoption& Program::frmoption() {
+    if (!frmoption_)
+        frmoption_ = new Frmoption(*this);
+    return *frmoption_;
+}
+
 void Program::unloadSecondaryWindows() {
     delete form2_;
     delete form3_;
+    delete frmoption_;
     delete frmclosesceen_;
 }

@@ -11,6 +11,7 @@ class Form2;
 class Form3;
 class SafeReading;
 class Frmclosesceen;
+class Frmoption;
 
 // One run of the program: the shared state, the platform and the windows.
 class Program final {
@@ -35,6 +36,8 @@ class Program final {
     // Loaded when shown; closing it unloads it.
     Frmclosesceen& frmclosesceen();
     bool frmclosesceenLoaded() const { return !frmclosesceen_.isNull(); }
+    Frmoption& frmoption();
+    bool frmoptionLoaded() const { return !frmoption_.isNull(); }
     bool form3Loaded() const { return !form3_.isNull(); }
     void unloadSecondaryWindows();
 
@@ -45,4 +48,5 @@ class Program final {
     QPointer<Form2> form2_;
     QPointer<Form3> form3_;
     QPointer<Frmclosesceen> frmclosesceen_;
+    QPointer<Frmoption> frmoption_;
 };

@@ -1,0 +1,248 @@
+#include "Frmoption.h"
+
+#include "platform/FileSystem.h"
+#include "platform/controls/Appearance.h"
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/VbControls.h"
+#include "platform/controls/VbTimer.h"
+#include "reader/Form1.h"
+#include "shell/Program.h"
+#include "shell/Rules.h"
+#include "text_manager/Form2.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using appearance::place;
+
+namespace {
+
+QCheckBox* box(const QString& caption, QWidget* parent, const QString& tip = {}) {
+    auto* b = new QCheckBox(caption, parent);
+    b->setFont(appearance::songti(10.5, false));
+    b->setToolTip(tip);
+    return b;
+}
+
+void setRestCountdown(Form1& f, int minutes) { vb::setTag(f.Timer4, QString::number(minutes)); }
+
+} // namespace
+
+Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(program) {
+    Form1& f = program.form1();
+    setWindowTitle(QStringLiteral("个性化设置"));
+    setWindowIcon(f.windowIcon());
+    setFixedSize(appearance::twips(5415), appearance::twips(2865));
+
+    Frame1 = place(new QGroupBox(this), 180, 60, 2715, 915);
+    Check3 = place(box(QStringLiteral("显示上下翻页按钮"), Frame1), 120, 120, 2355, 375);
+    Check31 = place(box(QStringLiteral("智能加载下一文件"), Frame1), 180, 480, 2115, 375);
+    Frame2 = place(new QGroupBox(this), 180, 960, 2715, 1155);
+    Check1 = place(box(QStringLiteral("开启编辑+保存功能"), Frame2, QStringLiteral("文件若有改动，退出时将提示保存")),
+                   120, 120, 2175, 375);
+    Check5 = place(box(QStringLiteral("开启→键加载下一文件"), Frame2, QStringLiteral("← →键加载文件")), 120, 420,
+                   2535, 375);
+    Check4 = place(box(QStringLiteral("禁止修改文字"), Frame2, QStringLiteral("锁定文字，禁止修改")), 120, 720, 2175,
+                   375);
+    Frame3 = place(new QGroupBox(this), 3000, 60, 2235, 915);
+    Check2 = place(box(QStringLiteral("阅读循环定时提醒"), Frame3), 120, 120, 2055, 315);
+    Text1 = place(new QLineEdit(Frame3), 420, 480, 700, 315);
+    Text1->setAlignment(Qt::AlignCenter);
+    Text1->setFont(appearance::songti(12, true));
+    Text1->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0)"));
+    Label1 = new QLabel(QStringLiteral("分钟"), Frame3);
+    Label1->move(appearance::twips(1200), appearance::twips(540));
+    Frame4 = place(new QGroupBox(this), 3000, 960, 2235, 1155);
+    CheckYouico = place(box(QStringLiteral("自定义图标"), Frame4, QStringLiteral("自定义窗口图标，图标格式ico")), 120,
+                        120, 1455, 375);
+    Picture1 = new QLabel(Frame4);
+    Picture1->move(appearance::twips(1680), appearance::twips(180));
+    Picture1->hide();
+    Optico1 = place(new QRadioButton(QStringLiteral("直接指定图标"), Frame4), 120, 480, 2000, 300);
+    Optico2 = place(new QRadioButton(QStringLiteral("获取其他程序图标"), Frame4), 120, 780, 2000, 300);
+    Optico1->setEnabled(false);
+    Optico2->setEnabled(false);
+    Command2 = place(new QPushButton(QStringLiteral("确定"), this), 2640, 2220, 1215, 495);
+    Command1 = place(new QPushButton(QStringLiteral("取消"), this), 4020, 2220, 1215, 495);
+    for (QPushButton* b : {Command2, Command1})
+        b->setFont(appearance::songti(12, true));
+    Command2->setDefault(true);
+
+    // A box set from code applies itself just as a click does.
+    connect(Check3, &QCheckBox::toggled, this, [this, &f](bool on) {
+        f.Command1->setVisible(on);
+        f.Command2->setVisible(on);
+        vb::setTag(f.Command1, on ? QStringLiteral("true") : QStringLiteral("false"));
+        Check31->setEnabled(on); // smart loading works through the paging buttons
+    });
+    connect(Check31, &QCheckBox::toggled, this, [this](bool on) { program_.m.SmartNextFile = on; });
+    connect(Check1, &QCheckBox::toggled, this, &Frmoption::editingClicked);
+    connect(Check4, &QCheckBox::toggled, this, &Frmoption::setLocked);
+    connect(Check5, &QCheckBox::toggled, this, [this](bool on) { program_.m.ArrowKeyNextFile = on; });
+    connect(Check2, &QCheckBox::toggled, this, &Frmoption::reminderClicked);
+    connect(Text1, &QLineEdit::editingFinished, this, &Frmoption::reminderEdited);
+    connect(Command2, &QPushButton::clicked, this, &Frmoption::accept);
+    connect(Command1, &QPushButton::clicked, this, &Frmoption::reject);
+    CheckYouico->installEventFilter(this);
+
+    // Load
+    const qint16 minutes = program.m.ReminderMinutes;
+    Text1->setText(QString::number(minutes));
+    Check2->setChecked(minutes != 0);
+    Text1->setEnabled(minutes != 0);
+}
+
+void Frmoption::showWithState() {
+    Module1& m = program_.m;
+    Form1& f = program_.form1();
+    show();
+    const bool reminder = m.ReminderMinutes != 0;
+    Check2->setChecked(reminder);
+    Text1->setEnabled(reminder);
+    Text1->setText(reminder ? QString::number(m.ReminderMinutes) : QStringLiteral("30"));
+    const bool pageButtons = !f.Command1->isHidden();
+    Check3->setChecked(pageButtons);
+    vb::setTag(f.Command1, pageButtons ? QStringLiteral("true") : QStringLiteral("false"));
+    Check31->setEnabled(pageButtons);
+    Check31->setChecked(m.SmartNextFile);
+    Check4->setChecked(f.Text1->locked());
+    const bool editing = f.editingEnabled();
+    Check1->setChecked(editing);
+    Check4->setEnabled(!editing);
+    Check5->setEnabled(!editing);
+    const QIcon custom = PathExists(m.IconFile) ? QIcon(m.IconFile) : QIcon();
+    CheckYouico->setChecked(!custom.isNull());
+    Picture1->setVisible(!custom.isNull());
+    if (!custom.isNull()) {
+        Picture1->setPixmap(custom.pixmap(32));
+        Picture1->adjustSize();
+    }
+    Check5->setChecked(m.ArrowKeyNextFile);
+}
+
+void Frmoption::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Check3->setFocus();
+}
+
+void Frmoption::editingClicked(bool on) {
+    Form1& f = program_.form1();
+    Check4->setEnabled(!on);
+    Check5->setEnabled(!on);
+    f.setEditingEnabled(on);
+    setLocked(on ? false : Check4->isChecked());
+}
+
+void Frmoption::setLocked(bool locked) {
+    program_.form1().Text1->setLocked(locked);
+    program_.form1().text12->setLocked(locked);
+}
+
+void Frmoption::reminderClicked(bool on) {
+    Text1->setEnabled(on);
+    if (on) {
+        Text1->setFocus();
+        Text1->selectAll();
+        return;
+    }
+    program_.m.ReminderMinutes = 0;
+    setRestCountdown(program_.form1(), 0);
+}
+
+void Frmoption::reminderEdited() {
+    Module1& m = program_.m;
+    const double value = rules::numericPrefix(rules::trimBlanks(Text1->text()));
+    // A number a 16-bit period cannot hold leaves the period as it was.
+    if (!Check2->isChecked())
+        m.ReminderMinutes = 0;
+    else if (const auto minutes = rules::toInt16(value))
+        m.ReminderMinutes = *minutes;
+    setRestCountdown(program_.form1(), m.ReminderMinutes);
+}
+
+void Frmoption::accept() {
+    Module1& m = program_.m;
+    Form1& f = program_.form1();
+    if (Check2->isChecked()) {
+        const double value = rules::numericPrefix(rules::trimBlanks(Text1->text()));
+        if (value < 0) {
+            program_.platform.dialogs.message(this, {QStringLiteral("时间设定不可以小于0"), QStringLiteral("提醒"),
+                                                     Dialogs::Buttons::Ok, Dialogs::Icon::None, Dialogs::Answer::Ok});
+            return;
+        }
+        f.Timer4->setEnabled(true);
+        m.ReminderMinutes = rules::toInt16(value).value_or(m.ReminderMinutes);
+        setRestCountdown(f, m.ReminderMinutes);
+    } else {
+        f.Timer4->setEnabled(false);
+        m.ReminderMinutes = 0;
+    }
+    hide(); // stays loaded
+    f.setFocus();
+}
+
+void Frmoption::reject() {
+    program_.form1().setFocus();
+    hide();
+    deleteLater(); // unloaded: the next opening loads it afresh
+}
+
+bool Frmoption::eventFilter(QObject* watched, QEvent* event) {
+    // Any button let go over the box, once the box has taken the click.
+    if (watched == CheckYouico && event->type() == QEvent::MouseButtonRelease)
+        QTimer::singleShot(0, this, &Frmoption::customIconReleased);
+    return QDialog::eventFilter(watched, event);
+}
+
+void Frmoption::customIconReleased() {
+    Module1& m = program_.m;
+    if (!CheckYouico->isChecked()) {
+        m.IconFile.clear();
+        restoreDefaultIcons();
+        return;
+    }
+    const std::optional<QString> chosen = program_.platform.dialogs.openFile(
+        this, {QStringLiteral("打开文件"), QStringLiteral("图标文件(*.ico)"), QStringLiteral("*.ico"),
+               program_.folder()});
+    if (!chosen) {
+        CheckYouico->setChecked(false);
+        m.IconFile.clear();
+        restoreDefaultIcons();
+        return;
+    }
+    const QString name = rules::trimBlanks(chosen->mid(chosen->lastIndexOf(fs::kSeparator) + 1));
+    const QString target = program_.programFile(name);
+    if (*chosen != target)
+        fs::moveNoReplace(*chosen, target); // the icon lives in the program folder
+    m.IconFile = target;
+    const QIcon icon(target);
+    if (!icon.availableSizes().isEmpty()) {
+        Picture1->setPixmap(icon.pixmap(32));
+        Picture1->adjustSize();
+    }
+    // A file that is no picture leaves the picture shown before, and the windows take that.
+    setIcons(QIcon(Picture1->pixmap()));
+    Picture1->show();
+    setFocus();
+}
+
+void Frmoption::setIcons(const QIcon& icon) {
+    program_.form1().setWindowIcon(icon);
+    program_.form2().setWindowIcon(icon);
+    setWindowIcon(icon);
+}
+
+void Frmoption::restoreDefaultIcons() {
+    Picture1->hide();
+    Form1& f = program_.form1();
+    f.setWindowIcon(f.Image1);
+    program_.form2().setWindowIcon(f.windowIcon());
+    setWindowIcon(f.windowIcon());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+
+class Program;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// "个性化设置": the reader's options, each applied the moment its box is clicked, the
+// rest reminder, and the custom window icon.
+class Frmoption final : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frmoption(Program& program);
+
+    // Shows the dialog with every box set to the state in force.
+    void showWithState();
+
+    QGroupBox* Frame1;
+    QCheckBox* Check3;  // "显示上下翻页按钮"
+    QCheckBox* Check31; // "智能加载下一文件"
+    QGroupBox* Frame2;
+    QCheckBox* Check1; // "开启编辑+保存功能"
+    QCheckBox* Check5; // "开启→键加载下一文件"
+    QCheckBox* Check4; // "禁止修改文字"
+    QGroupBox* Frame3;
+    QCheckBox* Check2; // "阅读循环定时提醒"
+    QLineEdit* Text1;  // minutes
+    QLabel* Label1;
+    QGroupBox* Frame4;
+    QCheckBox* CheckYouico; // "自定义图标"
+    QLabel* Picture1;
+    QRadioButton* Optico1;
+    QRadioButton* Optico2;
+    QPushButton* Command2; // "确定"
+    QPushButton* Command1; // "取消"
+
+    void customIconReleased(); // a mouse button let go over "自定义图标"
+    void accept() override;     // "确定"
+    void reject() override;     // "取消", Esc, the close box
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void editingClicked(bool on);
+    void reminderClicked(bool on);
+    void reminderEdited();
+    void setLocked(bool locked);
+    void setIcons(const QIcon& icon);
+    void restoreDefaultIcons();
+
+    Program& program_;
+};

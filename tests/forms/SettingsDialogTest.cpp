@@ -1,0 +1,172 @@
+#include "ProgramFixture.h"
+
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/VbControls.h"
+#include "platform/controls/VbTimer.h"
+#include "reader/Form1.h"
+#include "shell/Lifecycle.h"
+#include "text_manager/Form2.h"
+#include "tools/Frmoption.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+class SettingsDialog : public ProgramFixture {
+protected:
+    void SetUp() override { lifecycle::Load(*program, QString()); } // first-run defaults
+    Form1& f() { return program->form1(); }
+    Frmoption& dialog() {
+        f().Manuoption->trigger();
+        return program->frmoption();
+    }
+    void releaseOverIconBox() {
+        program->frmoption().customIconReleased();
+    }
+    QString makeIcon(const QString& path, Qt::GlobalColor color) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(color);
+        EXPECT_TRUE(image.save(path, "ICO"));
+        return path;
+    }
+    static QColor colour(const QIcon& icon) { return icon.pixmap(32).toImage().pixelColor(16, 16); }
+};
+
+TEST_F(SettingsDialog, OpensWithTheStateInForce) {
+    Frmoption& d = dialog();
+    EXPECT_FALSE(d.Check2->isChecked());
+    EXPECT_FALSE(d.Text1->isEnabled());
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("30"));
+    EXPECT_FALSE(d.Check3->isChecked()); // page buttons hidden at first run
+    EXPECT_FALSE(d.Check31->isEnabled());
+    EXPECT_TRUE(d.Check31->isChecked());
+    EXPECT_TRUE(d.Check4->isChecked());
+    EXPECT_FALSE(d.Check1->isChecked());
+    EXPECT_TRUE(d.Check5->isChecked());
+    EXPECT_FALSE(d.CheckYouico->isChecked());
+}
+
+TEST_F(SettingsDialog, ReminderTickedThenOkStartsTheTimer) {
+    Frmoption& d = dialog();
+    f().Timer4->setEnabled(false);
+    d.Check2->setChecked(true);
+    EXPECT_TRUE(d.Text1->isEnabled());
+    d.Command2->click();
+    EXPECT_EQ(program->m.ReminderMinutes, 30);
+    EXPECT_TRUE(f().Timer4->enabled());
+    EXPECT_EQ(vb::tag(f().Timer4), QStringLiteral("30"));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(program->frmoptionLoaded()); // "确定" only hides it
+}
+
+TEST_F(SettingsDialog, UntickingTheReminderClearsItAtOnceEvenOnCancel) {
+    program->m.ReminderMinutes = 20;
+    Frmoption& d = dialog();
+    d.Check2->setChecked(false);
+    d.Command1->click();
+    EXPECT_EQ(program->m.ReminderMinutes, 0);
+    EXPECT_EQ(vb::tag(f().Timer4), QStringLiteral("0"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(program->frmoptionLoaded()); // "取消" unloads it
+}
+
+TEST_F(SettingsDialog, TypedMinutesRoundHalvesToEven) {
+    Frmoption& d = dialog();
+    d.Check2->setChecked(true);
+    for (const auto& [typed, minutes] : {std::pair{"12.5", 12}, {"13.5", 14}, {" 7 ", 7}, {"abc", 0}, {"99999", 0}}) {
+        program->m.ReminderMinutes = 0;
+        d.Text1->setText(QString::fromLatin1(typed));
+        emit d.Text1->editingFinished();
+        EXPECT_EQ(program->m.ReminderMinutes, minutes) << typed;
+    }
+}
+
+TEST_F(SettingsDialog, ANegativePeriodIsRefusedAndTheDialogStays) {
+    Frmoption& d = dialog();
+    d.Check2->setChecked(true);
+    d.Text1->setText(QStringLiteral("-5"));
+    d.Command2->click();
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_EQ(fake.dialogs.messages[0].text, QStringLiteral("时间设定不可以小于0"));
+    EXPECT_EQ(fake.dialogs.messages[0].title, QStringLiteral("提醒"));
+    EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(SettingsDialog, EditingUnlocksAndLockingFollowsCheck4) {
+    Frmoption& d = dialog();
+    d.Check1->setChecked(true);
+    EXPECT_TRUE(f().Save->isVisible());
+    EXPECT_TRUE(f().Edit->menuAction()->isVisible());
+    EXPECT_FALSE(f().Text1->locked());
+    EXPECT_FALSE(f().text12->locked());
+    EXPECT_FALSE(d.Check4->isEnabled());
+    EXPECT_FALSE(d.Check5->isEnabled());
+    d.Check1->setChecked(false);
+    EXPECT_FALSE(f().Save->isVisible());
+    EXPECT_TRUE(f().Text1->locked()); // Check4 is ticked
+    d.Check4->setChecked(false);
+    EXPECT_FALSE(f().text12->locked());
+}
+
+TEST_F(SettingsDialog, PageButtonsAndNextFileOptions) {
+    Frmoption& d = dialog();
+    d.Check3->setChecked(true);
+    EXPECT_FALSE(f().Command1->isHidden());
+    EXPECT_FALSE(f().Command2->isHidden());
+    EXPECT_EQ(vb::tag(f().Command1), QStringLiteral("true"));
+    d.Check3->setChecked(false);
+    EXPECT_TRUE(f().Command1->isHidden());
+    EXPECT_FALSE(d.Check31->isEnabled());
+    EXPECT_TRUE(program->m.SmartNextFile); // unchanged
+    d.Check5->setChecked(false);
+    EXPECT_FALSE(program->m.ArrowKeyNextFile);
+}
+
+TEST_F(SettingsDialog, CustomIconMovesIntoTheProgramFolderAndCanBeTakenBack) {
+    QDir().mkpath(file("icons"));
+    const QString chosen = makeIcon(file("icons/a.ico"), Qt::red);
+    Frmoption& d = dialog();
+    d.CheckYouico->setChecked(true);
+    fake.dialogs.fileAnswers.enqueue(chosen);
+    releaseOverIconBox();
+    EXPECT_EQ(fake.dialogs.fileRequests.last().filterDescription, QStringLiteral("图标文件(*.ico)"));
+    EXPECT_EQ(program->m.IconFile, file("a.ico"));
+    EXPECT_TRUE(QFile::exists(file("a.ico")));
+    EXPECT_FALSE(QFile::exists(chosen)); // moved, not copied
+    EXPECT_EQ(colour(f().windowIcon()), QColor(Qt::red));
+    EXPECT_EQ(colour(program->form2().windowIcon()), QColor(Qt::red));
+    EXPECT_FALSE(d.Picture1->isHidden());
+
+    d.CheckYouico->setChecked(false);
+    releaseOverIconBox();
+    EXPECT_EQ(program->m.IconFile, QString());
+    EXPECT_NE(colour(f().windowIcon()), QColor(Qt::red));
+    EXPECT_TRUE(d.Picture1->isHidden());
+
+    ASSERT_TRUE(lifecycle::Unload(*program));
+    EXPECT_TRUE(readFile("Options.ini").contains("\r\nIconame=\r\n"));
+}
+
+TEST_F(SettingsDialog, AnIconAlreadyInTheProgramFolderIsUsedInPlaceAndCancelTurnsItOff) {
+    makeIcon(file("b.ico"), Qt::blue);
+    Frmoption& d = dialog();
+    d.CheckYouico->setChecked(true);
+    fake.dialogs.fileAnswers.enqueue(file("b.ico"));
+    releaseOverIconBox();
+    EXPECT_EQ(program->m.IconFile, file("b.ico"));
+    EXPECT_EQ(colour(f().windowIcon()), QColor(Qt::blue));
+
+    releaseOverIconBox(); // ticked, and the dialog cancelled this time
+    EXPECT_FALSE(d.CheckYouico->isChecked());
+    EXPECT_EQ(program->m.IconFile, QString());
+}
+
+} // namespace
