@@ -16,6 +16,7 @@
 #include "shell/Lifecycle.h"
 #include "shell/Program.h"
 #include "shell/Rules.h"
+#include "text_manager/TextOperations.h"
 #include "tools/Frmclosesceen.h"
 #include "tools/Frmoption.h"
 #include "tools/RestReminder.h"
@@ -69,6 +70,7 @@ void Form1::connectCommands() {
     }
     connect(Save, &QAction::triggered, this, [this] { editing::Save(program_); });
     connect(Timer4, &VbTimer::tick, this, [this] { rest_reminder::Tick(program_); });
+    connect(frm2, &QAction::triggered, this, [this] { text_ops::OpenTextManager(program_); });
     connect(Manuoption, &QAction::triggered, this, [this] { program_.frmoption().showWithState(); });
     connect(Manuclosesceen, &QAction::triggered, this, [this] {
         program_.frmclosesceen().show();

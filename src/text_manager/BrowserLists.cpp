@@ -134,3 +134,10 @@ QStringList FileList::selectedPaths() const {
             out.append(QDir(path_).filePath(item(i)->text()));
     return out;
 }
+
+QStringList FileList::allPaths() const {
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out.append(QDir(path_).filePath(item(i)->text()));
+    return out;
+}

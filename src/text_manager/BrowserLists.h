@@ -50,7 +50,8 @@ class FileList final : public QListWidget {
     // A folder becomes the path; a file's folder becomes the path and the file is selected.
     bool setFileName(const QString& name);
     void refresh();
-    QStringList selectedPaths() const;
+    QStringList selectedPaths() const; // in list order
+    QStringList allPaths() const;
 
   private:
     QString path_;

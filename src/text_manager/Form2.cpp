@@ -1,11 +1,17 @@
 #include "Form2.h"
 
 #include "BrowserLists.h"
+#include "Splitter.h"
+#include "TextOperations.h"
+#include "platform/controls/DocumentView.h"
+#include "reader/History.h"
+#include "shell/Rules.h"
 #include "platform/controls/Appearance.h"
 #include "reader/Form1.h"
 #include "shell/Program.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -46,10 +52,12 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
     Label1[1] = new QLabel(QStringLiteral("单文件字数"), Frame1);
     Label1[1]->move(appearance::twips(120), appearance::twips(300));
     Text1 = place(new QLineEdit(QStringLiteral("5000"), Frame1), 120, 600, 1335, 315);
+    Text1->setFont(appearance::songti(10.5, true));
     Command3[1] = place(new QPushButton(QStringLiteral("分割保存"), Frame1), 120, 1020, 1335, 375);
 
     Frame3 = place(new QGroupBox(QStringLiteral("文本合并"), this), 4920, 2040, 1575, 1155);
     Check2 = place(new QCheckBox(QStringLiteral("备份原文件"), Frame3), 120, 300, 1335, 255);
+    Check2->setToolTip(QStringLiteral("“合并保存”时有效"));
     Command1 = place(new QPushButton(QStringLiteral("合并保存"), Frame3), 120, 660, 1335, 375);
 
     Command3[0] = place(new QPushButton(QStringLiteral("合并阅读"), this), 5040, 3360, 1335, 375);
@@ -65,7 +73,23 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
     connect(Check1, &QCheckBox::toggled, this, &Form2::check1Clicked);
     connect(Command2, &QPushButton::clicked, this, [this] {
         program_.form1().setFocus();
-        hide();
+        hide(); // stays loaded, with its folder, selection and part size
+    });
+    connect(Command4, &QPushButton::clicked, this, [this] { text_ops::DeleteSelection(program_); });
+    connect(Command1, &QPushButton::clicked, this, [this] { text_ops::MergeSave(program_); });
+    connect(Command3[0], &QPushButton::clicked, this, [this] { text_ops::MergeRead(program_); });
+    connect(Command3[1], &QPushButton::clicked, this, [this] { text_ops::SplitSave(program_); });
+    connect(File1, &QListWidget::itemClicked, this, [this] {
+        if (Check1->isChecked())
+            return;
+        HideAfterRead = false; // a click in the list keeps the window open
+        text_ops::MergeRead(program_);
+    });
+    connect(Combo1, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { text_ops::ChooseFileType(program_, index); });
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        Label2->setText(splitter::sizeEstimate(rules::numericPrefix(text)));
+        Label2->adjustSize();
     });
 
     // Load
@@ -88,4 +112,32 @@ void Form2::check1Clicked(bool ticked) {
     }
     File1->clearSelection();
     Label2->clear();
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // The close box unloads the window; the next opening loads it afresh.
+    QWidget::closeEvent(event);
+    program_.form1().restore();
+    deleteLater();
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The lists follow the reader's colours.
+    const DocumentView* reader = program_.form1().Text1;
+    for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, File1, Filhtm, Filhtml, Text1}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, *appearance::toQColor(reader->backColor()));
+        p.setColor(QPalette::Text, *appearance::toQColor(reader->foreColor()));
+        w->setPalette(p);
+    }
+}
+
+void Form2::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Coming to or leaving the window records where the reader stands.
+    if (event->type() == QEvent::ActivationChange && PathExists(program_.m.CurrentFile)) {
+        history::SaveHistory(program_);
+        history::LoadHistory(program_);
+    }
 }

@@ -40,6 +40,12 @@ class Form2 final : public QWidget {
     QPushButton* Command1;                // "合并保存"
     QPushButton* Command2;                // "退出"
     QComboBox* Combo1;                    // text or web-page files
+    bool HideAfterRead = true; // merged reading from the button, not from a click in the list
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void dirChanged();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class Program;
+
+// What the text-management window does with the selected files.
+namespace text_ops {
+
+enum class Mode { MergeRead, Split };
+
+struct Collected {
+    QString text;     // the files' texts in list order
+    QString lastPath; // the last file read
+    QString baseName; // its name without ".txt"
+    int sizeTotal = 0; // kilobyte size classes, summed
+};
+
+// Reads the selected files of File1; nullopt when nothing is selected.
+std::optional<Collected> CollectSelectedText(Program& program, Mode mode);
+
+void OpenTextManager(Program& program); // Tools → "文本管理(&A)"
+void DeleteSelection(Program& program);
+void MergeSave(Program& program);
+void MergeRead(Program& program);
+void SplitSave(Program& program);
+void ChooseFileType(Program& program, int index); // Combo1
+
+} // namespace text_ops
