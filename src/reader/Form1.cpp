@@ -20,6 +20,7 @@
 #include "tools/Frmclosesceen.h"
 #include "tools/Frmoption.h"
 #include "tools/RestReminder.h"
+#include "tools/WebLinks.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -70,6 +71,8 @@ void Form1::connectCommands() {
     }
     connect(Save, &QAction::triggered, this, [this] { editing::Save(program_); });
     connect(Timer4, &VbTimer::tick, this, [this] { rest_reminder::Tick(program_); });
+    for (int i = 0; i < int(Manufindx.size()); ++i)
+        connect(Manufindx[i], &QAction::triggered, this, [this, i] { web_links::Open(program_, i); });
     connect(frm2, &QAction::triggered, this, [this] { text_ops::OpenTextManager(program_); });
     connect(Manuoption, &QAction::triggered, this, [this] { program_.frmoption().showWithState(); });
     connect(Manuclosesceen, &QAction::triggered, this, [this] {

@@ -120,4 +120,13 @@ TEST_F(Tools, ClosingTheDialogBringsTheReaderBackAndStartsAfreshNextTime) {
     EXPECT_FALSE(openMonitorOff().Check1->isChecked());
 }
 
+TEST_F(Tools, NovelSitesOpenInTheBrowser) {
+    for (QAction* item : f().Manufindx)
+        item->trigger();
+    ASSERT_EQ(fake.desktop.urls.size(), 7);
+    EXPECT_EQ(fake.desktop.urls[0], QStringLiteral("https://www.baidu.com/"));
+    EXPECT_EQ(fake.desktop.urls[5], QStringLiteral("https://www.qidian.com/"));
+    EXPECT_TRUE(fake.desktop.urls[4].startsWith(QStringLiteral("https://www.baidu.com/s?wd=%E7%88%B1")));
+}
+
 } // namespace

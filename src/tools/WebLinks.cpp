@@ -1,0 +1,41 @@
+#include "WebLinks.h"
+
+#include "shell/Program.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace web_links {
+namespace {
+
+// A site that no longer has a home page of its own is looked up instead.
+QString searchFor(const QString& name) {
+    QUrl url(QStringLiteral("https://www.baidu.com/s"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("wd"), name);
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+QString address(int index) {
+    switch (index) {
+    case 0: return QStringLiteral("https://www.baidu.com/");
+    case 1: return QStringLiteral("https://www.google.com.hk/");
+    case 2: return QStringLiteral("https://top.baidu.com/board?tab=novel");
+    case 3: return searchFor(QStringLiteral("小说搜索排行"));
+    case 4: return searchFor(QStringLiteral("爱搜书网"));
+    case 5: return QStringLiteral("https://www.qidian.com/");
+    case 6: return searchFor(QStringLiteral("爱电子书吧"));
+    default: return {};
+    }
+}
+
+void Open(Program& program, int index) {
+    const QString url = address(index);
+    if (!url.isEmpty())
+        program.platform.desktop.openUrl(url);
+}
+
+} // namespace web_links
