@@ -8,6 +8,7 @@
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/Format.h"
+#include "reader/Frmfind.h"
 #include "reader/History.h"
 #include "reader/NextFile.h"
 #include "reader/Paging.h"
@@ -73,6 +74,8 @@ void Form1::connectCommands() {
     connect(Timer4, &VbTimer::tick, this, [this] { rest_reminder::Tick(program_); });
     for (int i = 0; i < int(Manufindx.size()); ++i)
         connect(Manufindx[i], &QAction::triggered, this, [this, i] { web_links::Open(program_, i); });
+    connect(Manufind, &QAction::triggered, this, [this] { program_.frmfind().showFind(); });
+    connect(Manutihuan, &QAction::triggered, this, [this] { program_.frmfind().showReplace(); });
     connect(frm2, &QAction::triggered, this, [this] { text_ops::OpenTextManager(program_); });
     connect(Manuoption, &QAction::triggered, this, [this] { program_.frmoption().showWithState(); });
     connect(Manuclosesceen, &QAction::triggered, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "reader/Form1.h"
+#include "reader/Frmfind.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "text_manager/Form2.h"
@@ -47,9 +48,16 @@ Frmoption& Program::frmoption() {
     return *frmoption_;
 }
 
+Frmfind& Program::frmfind() {
+    if (!frmfind_)
+        frmfind_ = new Frmfind(*this);
+    return *frmfind_;
+}
+
 void Program::unloadSecondaryWindows() {
     delete form2_;
     delete form3_;
+    delete frmfind_;
     delete frmoption_;
     delete frmclosesceen_;
 }

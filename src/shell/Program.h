@@ -12,6 +12,7 @@ class Form3;
 class SafeReading;
 class Frmclosesceen;
 class Frmoption;
+class Frmfind;
 
 // One run of the program: the shared state, the platform and the windows.
 class Program final {
@@ -37,6 +38,7 @@ class Program final {
     Frmclosesceen& frmclosesceen();
     bool frmclosesceenLoaded() const { return !frmclosesceen_.isNull(); }
     Frmoption& frmoption();
+    Frmfind& frmfind();
     bool frmoptionLoaded() const { return !frmoption_.isNull(); }
     bool form3Loaded() const { return !form3_.isNull(); }
     void unloadSecondaryWindows();
@@ -49,4 +51,5 @@ class Program final {
     QPointer<Form3> form3_;
     QPointer<Frmclosesceen> frmclosesceen_;
     QPointer<Frmoption> frmoption_;
+    QPointer<Frmfind> frmfind_;
 };

@@ -5,10 +5,14 @@
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/Form1.h"
+#include "reader/Frmfind.h"
 #include "shell/Lifecycle.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QGuiApplication>
 
 namespace {
@@ -126,6 +130,56 @@ TEST_F(Editing, ClipboardCommands) {
     select(0, 0);
     f().Copy->trigger();
     EXPECT_EQ(clipboard->text(), QString());
+}
+
+} // namespace
+
+namespace {
+
+class Find : public ProgramFixture {
+protected:
+    void SetUp() override {
+        lifecycle::Load(*program, QString());
+        program->form1().Text1->setText(QStringLiteral("abc ABC abc\r\nabc"));
+    }
+    Frmfind& dialog() { return program->frmfind(); }
+    int next(const QString& wanted) {
+        dialog().Text1->setText(wanted);
+        dialog().Command1->click();
+        return program->form1().Text1->selStart();
+    }
+};
+
+TEST_F(Find, FindsForwardFromTheCaretMatchingCaseWithoutWrapping) {
+    program->form1().Manufind->trigger();
+    EXPECT_EQ(dialog().windowTitle(), QStringLiteral("查 找"));
+    EXPECT_TRUE(dialog().Text2->isHidden());
+    EXPECT_EQ(next(QStringLiteral(" ABC ")), 4); // blanks around the wanted text are ignored
+    EXPECT_EQ(program->form1().Text1->selText(), QStringLiteral("ABC"));
+    EXPECT_EQ(next(QStringLiteral("abc")), 8);
+    EXPECT_EQ(next(QStringLiteral("abc")), 13); // past the line end
+    EXPECT_EQ(next(QStringLiteral("abc")), 13); // nothing further: the caret stays
+    dialog().Check1->setChecked(false);
+    program->form1().Text1->setSelStart(0);
+    EXPECT_EQ(next(QStringLiteral("ABC")), 4); // the case box makes no difference
+}
+
+TEST_F(Find, ReplaceLayoutTakesTheSelectionAndTheLargeViewIsNotSearched) {
+    Form1& f = program->form1();
+    QTextCursor c = f.Text1->textCursor();
+    c.setPosition(4);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    f.Text1->setTextCursor(c);
+    f.Manutihuan->trigger();
+    EXPECT_EQ(dialog().windowTitle(), QStringLiteral("替 换"));
+    EXPECT_EQ(dialog().Text1->text(), QStringLiteral("ABC"));
+    EXPECT_FALSE(dialog().Text2->isHidden());
+
+    f.text12->setText(QStringLiteral("xyz"));
+    f.text12->show();
+    f.Text1->hide();
+    f.Text1->setSelStart(0);
+    EXPECT_EQ(next(QStringLiteral("abc")), 0);
 }
 
 } // namespace
