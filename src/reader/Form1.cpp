@@ -131,7 +131,13 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form1::minimise() {
-    setWindowState(windowState() | Qt::WindowMinimized);
+    // A minimised reader hides in the notification area; going there directly spares a
+    // round trip through the window manager's iconic state, whose late news could hide
+    // the window again right after the tray brought it back.
+    if (program_.platform.tray.available())
+        hide();
+    else
+        setWindowState(windowState() | Qt::WindowMinimized);
 }
 
 void Form1::buildMenus() {
