@@ -4,7 +4,7 @@
 
 // Desktop services: the monitor's power, the session lock, the web browser.
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
     virtual void monitorOff() = 0;  // nothing where the display cannot do it
     virtual void lockSession() = 0; // nothing where no lock command exists

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kTicksPerAutoSave = 5;
 
-QClipboard* clipboard() { return QGuiApplication::clipboard(); }
+QClipboard* clipboard() {
+    return QGuiApplication::clipboard();
+}
 
 // Writes the text; a failure is said, and the document stays marked as changed.
 void writeDocument(Program& program, const QString& text) {
@@ -22,7 +24,8 @@ void writeDocument(Program& program, const QString& text) {
     Form1& f = program.form1();
     if (!document_file::write(m.CurrentFile, text)) {
         program.platform.dialogs.message(&f, {QStringLiteral("文件未保存"), QStringLiteral("警告"),
-                                              Dialogs::Buttons::Ok, Dialogs::Icon::None, Dialogs::Answer::Ok});
+                                              Dialogs::Buttons::Ok, Dialogs::Icon::None,
+                                              Dialogs::Answer::Ok});
         return;
     }
     m.TextDirty = false;
@@ -38,15 +41,16 @@ void Save(Program& program) {
     if (PathExists(m.CurrentFile)) {
         writeDocument(program, text);
     } else if (const std::optional<QString> chosen = program.platform.dialogs.saveFile(
-                   &f, {QStringLiteral("保存"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),
-                        program.folder()})) {
+                   &f, {QStringLiteral("保存"), QStringLiteral("文本文件(*.txt)"),
+                        QStringLiteral("*.txt"), program.folder()})) {
         // A name typed without ".txt" gets it; one typed with it keeps it once.
         m.CurrentFile = chosen->endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)
                             ? *chosen
                             : *chosen + QStringLiteral(".txt");
         writeDocument(program, text);
     }
-    if (const std::optional<QString> backup = document_file::backupPath(m.CurrentFile); backup && PathExists(*backup))
+    if (const std::optional<QString> backup = document_file::backupPath(m.CurrentFile);
+        backup && PathExists(*backup))
         fs::remove(*backup);
 }
 
@@ -61,7 +65,9 @@ void AutoSaveTick(Program& program) {
         document_file::write(*backup, f.activeView()->text());
 }
 
-void Undo(Program& program) { program.form1().activeView()->undo(); }
+void Undo(Program& program) {
+    program.form1().activeView()->undo();
+}
 
 void Cut(Program& program) {
     DocumentView* view = program.form1().activeView();
@@ -69,11 +75,17 @@ void Cut(Program& program) {
     view->setSelText(QString());
 }
 
-void Copy(Program& program) { clipboard()->setText(program.form1().activeView()->selText()); }
+void Copy(Program& program) {
+    clipboard()->setText(program.form1().activeView()->selText());
+}
 
-void Paste(Program& program) { program.form1().activeView()->setSelText(clipboard()->text()); }
+void Paste(Program& program) {
+    program.form1().activeView()->setSelText(clipboard()->text());
+}
 
-void Delete(Program& program) { program.form1().activeView()->setSelText(QString()); }
+void Delete(Program& program) {
+    program.form1().activeView()->setSelText(QString());
+}
 
 void Clear(Program& program) {
     Module1& m = program.m;

@@ -65,32 +65,35 @@ void Form1::connectCommands() {
     connect(Lishiq, &QAction::triggered, this, [this] { history::ClearHistory(program_); });
     connect(Command1, &QPushButton::clicked, this, [this] { paging::PageDown(program_); });
     connect(Command2, &QPushButton::clicked, this, [this] { paging::PageUp(program_); });
-    for (QWidget* hovered : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2), Text1->viewport(),
-                             text12->viewport()}) {
+    for (QWidget* hovered : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                             Text1->viewport(), text12->viewport()}) {
         hovered->setMouseTracking(true);
         hovered->installEventFilter(this);
     }
     connect(Save, &QAction::triggered, this, [this] { editing::Save(program_); });
     connect(Timer4, &VbTimer::tick, this, [this] { rest_reminder::Tick(program_); });
     for (int i = 0; i < int(Manufindx.size()); ++i)
-        connect(Manufindx[i], &QAction::triggered, this, [this, i] { web_links::Open(program_, i); });
+        connect(Manufindx[i], &QAction::triggered, this,
+                [this, i] { web_links::Open(program_, i); });
     connect(Manufind, &QAction::triggered, this, [this] { program_.frmfind().showFind(); });
     connect(Manutihuan, &QAction::triggered, this, [this] { program_.frmfind().showReplace(); });
     connect(frm2, &QAction::triggered, this, [this] { text_ops::OpenTextManager(program_); });
-    connect(Manuoption, &QAction::triggered, this, [this] { program_.frmoption().showWithState(); });
+    connect(Manuoption, &QAction::triggered, this,
+            [this] { program_.frmoption().showWithState(); });
     connect(Manuclosesceen, &QAction::triggered, this, [this] {
         program_.frmclosesceen().show();
         hide();
     });
     connect(Timer1, &VbTimer::tick, this, [this] { editing::AutoSaveTick(program_); });
     const std::pair<QAction*, void (*)(Program&)> editCommands[] = {
-        {Undo, editing::Undo}, {x, editing::Cut},     {Copy, editing::Copy},
+        {Undo, editing::Undo}, {x, editing::Cut},      {Copy, editing::Copy},
         {ZHT, editing::Paste}, {Del, editing::Delete}, {QIKONG, editing::Clear}};
     for (const auto& [item, command] : editCommands)
         connect(item, &QAction::triggered, this, [this, command = command] { command(program_); });
     connect(ZFSIZE, &QAction::triggered, this, [this] { format::ChangeFontSize(program_, +3); });
     connect(Xfsize, &QAction::triggered, this, [this] { format::ChangeFontSize(program_, -3); });
-    connect(Fcuti, &QAction::triggered, this, [this](bool checked) { format::SetBold(program_, checked); });
+    connect(Fcuti, &QAction::triggered, this,
+            [this](bool checked) { format::SetBold(program_, checked); });
     connect(Fcolor, &QAction::triggered, this, [this] { format::ChooseTextColor(program_); });
     connect(Bcolor, &QAction::triggered, this, [this] { format::ChooseBackColor(program_); });
     connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);

@@ -21,7 +21,8 @@ constexpr int kTitleBar = 500; // the design's heights count the title bar and b
 } // namespace
 
 Frmfind::Frmfind(Program& program)
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), program_(program) {
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      program_(program) {
     setWindowTitle(QStringLiteral("查找"));
     setWindowIcon(program.form1().windowIcon());
     resize(twips(6195), twips(2250));
@@ -52,7 +53,8 @@ Frmfind::Frmfind(Program& program)
     const int left = Text1->x() + Text1->width() + twips(200);
     QPushButton* column[] = {Command1, Command2, Command3, Command4};
     for (int i = 0; i < 4; ++i)
-        column[i]->move(left, i == 0 ? Command1->y() : column[i - 1]->y() + column[i - 1]->height() + twips(100));
+        column[i]->move(left, i == 0 ? Command1->y()
+                                     : column[i - 1]->y() + column[i - 1]->height() + twips(100));
     setFixedWidth(left + Command1->width() + twips(200));
 }
 
@@ -63,23 +65,22 @@ bool Frmfind::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Frmfind::showFind() {
-    for (QWidget* w : std::initializer_list<QWidget*>{Label2, Text2, Command2, Command3})
-        w->hide();
-    Command4->move(Command4->x(), Command1->y() + Command1->height() + twips(200));
-    setFixedHeight(Command4->y() + Command4->height() + twips(800 - kTitleBar));
-    Check1->move(Check1->x(), Command4->y());
-    setWindowTitle(QStringLiteral("查 找"));
-    show();
+    showLayout(false);
 }
 
 void Frmfind::showReplace() {
     Text1->setText(program_.form1().activeView()->selText());
+    showLayout(true);
+}
+
+void Frmfind::showLayout(bool replace) {
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, Text2, Command2, Command3})
-        w->show();
-    Command4->move(Command4->x(), Command3->y() + Command3->height() + twips(100));
-    setFixedHeight(Command4->y() + Command4->height() + twips(700 - kTitleBar));
-    Check1->move(Check1->x(), Command3->y());
-    setWindowTitle(QStringLiteral("替 换"));
+        w->setVisible(replace);
+    QPushButton* above = replace ? Command3 : Command1;
+    Command4->move(Command4->x(), above->y() + above->height() + twips(replace ? 100 : 200));
+    setFixedHeight(Command4->y() + Command4->height() + twips((replace ? 700 : 800) - kTitleBar));
+    Check1->move(Check1->x(), replace ? Command3->y() : Command4->y());
+    setWindowTitle(replace ? QStringLiteral("替 换") : QStringLiteral("查 找"));
     show();
 }
 
@@ -91,7 +92,8 @@ void Frmfind::findNext() {
     // Forward from the caret (after a selected match), letter case counting, no wrap-around;
     // the match found is selected.
     const int from = view->selStart() + int(view->selText().size());
-    const qsizetype found = wanted.isEmpty() ? -1 : view->text().indexOf(wanted, from, Qt::CaseSensitive);
+    const qsizetype found =
+        wanted.isEmpty() ? -1 : view->text().indexOf(wanted, from, Qt::CaseSensitive);
     if (found >= 0) {
         view->setSelStart(int(found));
         QTextCursor c = view->textCursor();

@@ -13,14 +13,14 @@ class QPushButton;
 // replace controls, which have no action.
 class Frmfind final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit Frmfind(Program& program);
 
     QLabel* Label1;
     QLineEdit* Text1; // find what
     QLabel* Label2;
-    QLineEdit* Text2; // replace with (never read)
-    QCheckBox* Check1; // match case (the search always matches case)
+    QLineEdit* Text2;      // replace with (never read)
+    QCheckBox* Check1;     // match case (the search always matches case)
     QPushButton* Command1; // "查找下一个(&F)"
     QPushButton* Command2; // "替换(&R)"
     QPushButton* Command3; // "全部替换(&A)"
@@ -30,9 +30,11 @@ public:
     void showReplace();
     void findNext();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
+    void showLayout(bool replace);
+
     Program& program_;
 };

@@ -24,7 +24,9 @@ void sendKey(DocumentView* view, Qt::Key key) {
 }
 
 // The paging memo: where the last page step started, as text.
-void remember(Form1& f, int caret) { vb::setTag(f.Command2, QString::number(caret)); }
+void remember(Form1& f, int caret) {
+    vb::setTag(f.Command2, QString::number(caret));
+}
 
 } // namespace
 

@@ -53,22 +53,26 @@ void Form3::applyLook(double fontSize, bool bold, int foreColor, int backColor) 
     setBackColor(backColor);
 }
 
-void Form3::setFontSize(std::initializer_list<VbLabel*> labels, double points) {
+namespace {
+
+// Changes the labels' fonts; each label then takes the size its caption needs.
+template <typename Change> void changeFont(std::initializer_list<VbLabel*> labels, Change change) {
     for (VbLabel* l : labels) {
         QFont f = l->font();
-        f.setPointSizeF(points);
+        change(f);
         l->setFont(f);
         l->adjustSize();
     }
 }
 
+} // namespace
+
+void Form3::setFontSize(std::initializer_list<VbLabel*> labels, double points) {
+    changeFont(labels, [points](QFont& f) { f.setPointSizeF(points); });
+}
+
 void Form3::setBold(std::initializer_list<VbLabel*> labels, bool bold) {
-    for (VbLabel* l : labels) {
-        QFont f = l->font();
-        f.setBold(bold);
-        l->setFont(f);
-        l->adjustSize();
-    }
+    changeFont(labels, [bold](QFont& f) { f.setBold(bold); });
 }
 
 void Form3::setTextColor(std::initializer_list<VbLabel*> labels, int color) {

@@ -3,12 +3,12 @@
 #include "BrowserLists.h"
 #include "Splitter.h"
 #include "TextOperations.h"
-#include "platform/controls/DocumentView.h"
-#include "reader/History.h"
-#include "shell/Rules.h"
 #include "platform/controls/Appearance.h"
+#include "platform/controls/DocumentView.h"
 #include "reader/Form1.h"
+#include "reader/History.h"
 #include "shell/Program.h"
+#include "shell/Rules.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -125,7 +125,8 @@ void Form2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The lists follow the reader's colours.
     const DocumentView* reader = program_.form1().Text1;
-    for (QWidget* w : std::initializer_list<QWidget*>{Drive1, Dir1, File1, Filhtm, Filhtml, Text1}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Drive1, Dir1, File1, Filhtm, Filhtml, Text1}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, *appearance::toQColor(reader->backColor()));
         p.setColor(QPalette::Text, *appearance::toQColor(reader->foreColor()));

@@ -11,7 +11,8 @@ namespace {
 constexpr qsizetype kSentenceSlack = 50; // characters a cut may move back to reach a "。"
 constexpr QChar kFullStop = QChar(0x3002);
 // The maker's address would follow "精心制作！"; this program has none to name.
-const QString kFooter = QStringLiteral("<<<‘青灯阁’阅读器为您分割，安全第一，方便快捷，实用至上。“林间客”精心制作！>>>");
+const QString kFooter = QStringLiteral(
+    "<<<‘青灯阁’阅读器为您分割，安全第一，方便快捷，实用至上。“林间客”精心制作！>>>");
 
 } // namespace
 
@@ -24,7 +25,8 @@ QStringList SplitIntoParts(const QString& text, int partLength) {
     QString carry;
     for (qsizetype j = 0; j <= n; ++j) {
         const qsizetype start = j * qsizetype(partLength);
-        const QString chunk = rules::trimBlanks(start < s.size() ? QStringView(s).mid(start, partLength) : QStringView());
+        const QString chunk = rules::trimBlanks(
+            start < s.size() ? QStringView(s).mid(start, partLength) : QStringView());
         const qsizetype p = chunk.lastIndexOf(kFullStop) + 1; // 1-based, 0 when none
         if (p >= chunk.size() - kSentenceSlack) {
             bodies.append(rules::trimBlanks(carry + chunk.left(p)));
@@ -44,7 +46,8 @@ QString partFileText(const QString& body) {
 
 QString sizeEstimate(double charactersPerPart) {
     const double kb = std::floor(charactersPerPart / 512 + 1);
-    const QString number = std::isfinite(kb) && std::abs(kb) < 1e15 ? QString::number(qint64(kb)) : QStringLiteral("?");
+    const QString number = std::isfinite(kb) && std::abs(kb) < 1e15 ? QString::number(qint64(kb))
+                                                                    : QStringLiteral("?");
     return QStringLiteral("约") + number + u'K';
 }
 

@@ -32,7 +32,9 @@ void done(Program& program, const QString& text) {
 }
 
 // The entries a merge-save or a deletion works on: every one while "全部选择" is ticked.
-QStringList targets(Form2& f2) { return f2.Check1->isChecked() ? f2.File1->allPaths() : f2.File1->selectedPaths(); }
+QStringList targets(Form2& f2) {
+    return f2.Check1->isChecked() ? f2.File1->allPaths() : f2.File1->selectedPaths();
+}
 
 void refresh(Form2& f2) {
     f2.Dir1->setPath(f2.Dir1->path());
@@ -77,8 +79,8 @@ void OpenTextManager(Program& program) {
 void DeleteSelection(Program& program) {
     Form2& f2 = program.form2();
     const Dialogs::Answer answer = program.platform.dialogs.message(
-        &f2, {QStringLiteral("确实要删除文件么？"), QStringLiteral("青灯阁"), Dialogs::Buttons::YesNo,
-              Dialogs::Icon::Warning, Dialogs::Answer::No});
+        &f2, {QStringLiteral("确实要删除文件么？"), QStringLiteral("青灯阁"),
+              Dialogs::Buttons::YesNo, Dialogs::Icon::Warning, Dialogs::Answer::No});
     if (answer != Dialogs::Answer::Yes)
         return;
     for (const QString& path : targets(f2))
@@ -94,7 +96,8 @@ void MergeSave(Program& program) {
     if (sources.isEmpty())
         return;
     const std::optional<QString> chosen = program.platform.dialogs.saveFile(
-        &f2, {QStringLiteral("保存"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"), program.folder()});
+        &f2, {QStringLiteral("保存"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),
+              program.folder()});
     if (!chosen)
         return;
     QByteArray merged; // the bytes as they are, nothing between them, nothing converted
@@ -106,7 +109,8 @@ void MergeSave(Program& program) {
             QDir().mkpath(backup);
         // A source whose name is already in the backup stays where it is.
         for (const QString& source : sources)
-            fs::moveNoReplace(source, QDir(backup).filePath(source.mid(source.lastIndexOf(fs::kSeparator) + 1)));
+            fs::moveNoReplace(
+                source, QDir(backup).filePath(source.mid(source.lastIndexOf(fs::kSeparator) + 1)));
     }
     fs::writeAll(*chosen + QStringLiteral(".txt"), merged);
     done(program, QStringLiteral("文本合并完毕,请继续阅读"));
@@ -154,7 +158,8 @@ void SplitSave(Program& program) {
     if (perPart > c->text.size())
         return; // shorter than one part
     const QStringList bodies = splitter::SplitIntoParts(
-        c->text, int(std::clamp(std::floor(perPart), -1.0, double(std::numeric_limits<int>::max()))));
+        c->text,
+        int(std::clamp(std::floor(perPart), -1.0, double(std::numeric_limits<int>::max()))));
     const QString folder = QDir(f2.File1->path()).filePath(c->baseName);
     if (!PathExists(folder))
         QDir().mkpath(folder);

@@ -12,9 +12,9 @@ namespace text_ops {
 enum class Mode { MergeRead, Split };
 
 struct Collected {
-    QString text;     // the files' texts in list order
-    QString lastPath; // the last file read
-    QString baseName; // its name without ".txt"
+    QString text;      // the files' texts in list order
+    QString lastPath;  // the last file read
+    QString baseName;  // its name without ".txt"
     int sizeTotal = 0; // kilobyte size classes, summed
 };
 

@@ -32,9 +32,11 @@ Frmclosesceen::Frmclosesceen(Program& program)
     setWindowIcon(program.form1().windowIcon());
     setFixedSize(appearance::twips(5475), appearance::twips(2790));
 
-    Label3 = place(label(QStringLiteral("Label3"), this, 12, false, QColor(128, 64, 0)), 1560, 240, 2895, 255);
-    Label1 = place(label(QStringLiteral("显示器将在半分钟内关闭"), this, 15.75, true, QColor(0, 128, 0)), 960, 720,
-                   3855, 375);
+    Label3 = place(label(QStringLiteral("Label3"), this, 12, false, QColor(128, 64, 0)), 1560, 240,
+                   2895, 255);
+    Label1 =
+        place(label(QStringLiteral("显示器将在半分钟内关闭"), this, 15.75, true, QColor(0, 128, 0)),
+              960, 720, 3855, 375);
     Check1 = place(new QCheckBox(QStringLiteral("同时锁定电脑"), this), 1320, 1200, 2655, 375);
     Check1->setFont(appearance::songti(14.25, false));
     Command1 = place(new QPushButton(QStringLiteral("立即执行"), this), 720, 1740, 1575, 615);
@@ -43,8 +45,8 @@ Frmclosesceen::Frmclosesceen(Program& program)
         b->setFont(appearance::songti(15, true));
         b->setAutoDefault(false);
     }
-    Label4 = label(QStringLiteral("温馨提醒：手动关闭显示器电源，有损其使用寿命。"), this, 10.5, false,
-                   palette().color(QPalette::WindowText));
+    Label4 = label(QStringLiteral("温馨提醒：手动关闭显示器电源，有损其使用寿命。"), this, 10.5,
+                   false, palette().color(QPalette::WindowText));
     Label4->move(appearance::twips(360), appearance::twips(2460));
     Label4->adjustSize();
 

@@ -16,12 +16,12 @@ class VbTimer;
 // (locking the session when asked) and again whenever the minute changes, until closed.
 class Frmclosesceen final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit Frmclosesceen(Program& program);
 
     QLabel* Label3; // the clock
     QLabel* Label1;
-    QCheckBox* Check1; // "同时锁定电脑"
+    QCheckBox* Check1;     // "同时锁定电脑"
     QPushButton* Command1; // "立即执行"
     QPushButton* Command2; // "退出"
     QLabel* Label4;
@@ -38,6 +38,6 @@ public:
     void clockTick();
     void doItNow();
 
-private:
+  private:
     Program& program_;
 };

@@ -31,7 +31,9 @@ QCheckBox* box(const QString& caption, QWidget* parent, const QString& tip = {})
     return b;
 }
 
-void setRestCountdown(Form1& f, int minutes) { vb::setTag(f.Timer4, QString::number(minutes)); }
+void setRestCountdown(Form1& f, int minutes) {
+    vb::setTag(f.Timer4, QString::number(minutes));
+}
 
 } // namespace
 
@@ -45,12 +47,15 @@ Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(pro
     Check3 = place(box(QStringLiteral("显示上下翻页按钮"), Frame1), 120, 120, 2355, 375);
     Check31 = place(box(QStringLiteral("智能加载下一文件"), Frame1), 180, 480, 2115, 375);
     Frame2 = place(new QGroupBox(this), 180, 960, 2715, 1155);
-    Check1 = place(box(QStringLiteral("开启编辑+保存功能"), Frame2, QStringLiteral("文件若有改动，退出时将提示保存")),
+    Check1 = place(box(QStringLiteral("开启编辑+保存功能"), Frame2,
+                       QStringLiteral("文件若有改动，退出时将提示保存")),
                    120, 120, 2175, 375);
-    Check5 = place(box(QStringLiteral("开启→键加载下一文件"), Frame2, QStringLiteral("← →键加载文件")), 120, 420,
-                   2535, 375);
-    Check4 = place(box(QStringLiteral("禁止修改文字"), Frame2, QStringLiteral("锁定文字，禁止修改")), 120, 720, 2175,
-                   375);
+    Check5 =
+        place(box(QStringLiteral("开启→键加载下一文件"), Frame2, QStringLiteral("← →键加载文件")),
+              120, 420, 2535, 375);
+    Check4 =
+        place(box(QStringLiteral("禁止修改文字"), Frame2, QStringLiteral("锁定文字，禁止修改")),
+              120, 720, 2175, 375);
     Frame3 = place(new QGroupBox(this), 3000, 60, 2235, 915);
     Check2 = place(box(QStringLiteral("阅读循环定时提醒"), Frame3), 120, 120, 2055, 315);
     Text1 = place(new QLineEdit(Frame3), 420, 480, 700, 315);
@@ -60,13 +65,15 @@ Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(pro
     Label1 = new QLabel(QStringLiteral("分钟"), Frame3);
     Label1->move(appearance::twips(1200), appearance::twips(540));
     Frame4 = place(new QGroupBox(this), 3000, 960, 2235, 1155);
-    CheckYouico = place(box(QStringLiteral("自定义图标"), Frame4, QStringLiteral("自定义窗口图标，图标格式ico")), 120,
-                        120, 1455, 375);
+    CheckYouico = place(
+        box(QStringLiteral("自定义图标"), Frame4, QStringLiteral("自定义窗口图标，图标格式ico")),
+        120, 120, 1455, 375);
     Picture1 = new QLabel(Frame4);
     Picture1->move(appearance::twips(1680), appearance::twips(180));
     Picture1->hide();
     Optico1 = place(new QRadioButton(QStringLiteral("直接指定图标"), Frame4), 120, 480, 2000, 300);
-    Optico2 = place(new QRadioButton(QStringLiteral("获取其他程序图标"), Frame4), 120, 780, 2000, 300);
+    Optico2 =
+        place(new QRadioButton(QStringLiteral("获取其他程序图标"), Frame4), 120, 780, 2000, 300);
     Optico1->setEnabled(false);
     Optico2->setEnabled(false);
     Command2 = place(new QPushButton(QStringLiteral("确定"), this), 2640, 2220, 1215, 495);
@@ -85,7 +92,8 @@ Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(pro
     connect(Check31, &QCheckBox::toggled, this, [this](bool on) { program_.m.SmartNextFile = on; });
     connect(Check1, &QCheckBox::toggled, this, &Frmoption::editingClicked);
     connect(Check4, &QCheckBox::toggled, this, &Frmoption::setLocked);
-    connect(Check5, &QCheckBox::toggled, this, [this](bool on) { program_.m.ArrowKeyNextFile = on; });
+    connect(Check5, &QCheckBox::toggled, this,
+            [this](bool on) { program_.m.ArrowKeyNextFile = on; });
     connect(Check2, &QCheckBox::toggled, this, &Frmoption::reminderClicked);
     connect(Text1, &QLineEdit::editingFinished, this, &Frmoption::reminderEdited);
     connect(Command2, &QPushButton::clicked, this, &Frmoption::accept);
@@ -173,8 +181,9 @@ void Frmoption::accept() {
     if (Check2->isChecked()) {
         const double value = rules::numericPrefix(rules::trimBlanks(Text1->text()));
         if (value < 0) {
-            program_.platform.dialogs.message(this, {QStringLiteral("时间设定不可以小于0"), QStringLiteral("提醒"),
-                                                     Dialogs::Buttons::Ok, Dialogs::Icon::None, Dialogs::Answer::Ok});
+            program_.platform.dialogs.message(this, {QStringLiteral("时间设定不可以小于0"),
+                                                     QStringLiteral("提醒"), Dialogs::Buttons::Ok,
+                                                     Dialogs::Icon::None, Dialogs::Answer::Ok});
             return;
         }
         f.Timer4->setEnabled(true);
@@ -209,8 +218,8 @@ void Frmoption::customIconReleased() {
         return;
     }
     const std::optional<QString> chosen = program_.platform.dialogs.openFile(
-        this, {QStringLiteral("打开文件"), QStringLiteral("图标文件(*.ico)"), QStringLiteral("*.ico"),
-               program_.folder()});
+        this, {QStringLiteral("打开文件"), QStringLiteral("图标文件(*.ico)"),
+               QStringLiteral("*.ico"), program_.folder()});
     if (!chosen) {
         CheckYouico->setChecked(false);
         m.IconFile.clear();

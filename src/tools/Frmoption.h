@@ -14,7 +14,7 @@ class QRadioButton;
 // rest reminder, and the custom window icon.
 class Frmoption final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit Frmoption(Program& program);
 
     // Shows the dialog with every box set to the state in force.
@@ -40,14 +40,14 @@ public:
     QPushButton* Command1; // "取消"
 
     void customIconReleased(); // a mouse button let go over "自定义图标"
-    void accept() override;     // "确定"
-    void reject() override;     // "取消", Esc, the close box
+    void accept() override;    // "确定"
+    void reject() override;    // "取消", Esc, the close box
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void editingClicked(bool on);
     void reminderClicked(bool on);
     void reminderEdited();

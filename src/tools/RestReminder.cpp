@@ -19,8 +19,9 @@ void Tick(Program& program) {
     if (left >= 1)
         return;
     if (f.isVisible()) {
-        Dialogs::Message rest{QStringLiteral("为了您的眼睛健康，休息一下吧"), QStringLiteral("时间提醒"),
-                              Dialogs::Buttons::Ok, Dialogs::Icon::None, Dialogs::Answer::Ok};
+        Dialogs::Message rest{QStringLiteral("为了您的眼睛健康，休息一下吧"),
+                              QStringLiteral("时间提醒"), Dialogs::Buttons::Ok, Dialogs::Icon::None,
+                              Dialogs::Answer::Ok};
         rest.aboveAllWindows = true;
         program.platform.dialogs.message(&f, rest);
     }

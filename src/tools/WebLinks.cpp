@@ -21,14 +21,22 @@ QString searchFor(const QString& name) {
 
 QString address(int index) {
     switch (index) {
-    case 0: return QStringLiteral("https://www.baidu.com/");
-    case 1: return QStringLiteral("https://www.google.com.hk/");
-    case 2: return QStringLiteral("https://top.baidu.com/board?tab=novel");
-    case 3: return searchFor(QStringLiteral("小说搜索排行"));
-    case 4: return searchFor(QStringLiteral("爱搜书网"));
-    case 5: return QStringLiteral("https://www.qidian.com/");
-    case 6: return searchFor(QStringLiteral("爱电子书吧"));
-    default: return {};
+    case 0:
+        return QStringLiteral("https://www.baidu.com/");
+    case 1:
+        return QStringLiteral("https://www.google.com.hk/");
+    case 2:
+        return QStringLiteral("https://top.baidu.com/board?tab=novel");
+    case 3:
+        return searchFor(QStringLiteral("小说搜索排行"));
+    case 4:
+        return searchFor(QStringLiteral("爱搜书网"));
+    case 5:
+        return QStringLiteral("https://www.qidian.com/");
+    case 6:
+        return searchFor(QStringLiteral("爱电子书吧"));
+    default:
+        return {};
     }
 }
 

@@ -55,7 +55,7 @@ class FakeWindows final : public ForeignWindows {
 };
 
 class FakeDesktop final : public Desktop {
-public:
+  public:
     void monitorOff() override { ++monitorOffs; }
     void lockSession() override { ++locks; }
     void openUrl(const QString& url) override { urls.append(url); }

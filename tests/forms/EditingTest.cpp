@@ -11,14 +11,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QGuiApplication>
 
 namespace {
 
 class Editing : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override {
         writeFile("Options.ini", "[OPTION]\r\nSaveVisible=True\r\n");
         lifecycle::Load(*program, QString());
@@ -100,8 +100,10 @@ TEST_F(Editing, AutoSaveWritesEveryFifthTickWhileEditing) {
 }
 
 TEST_F(Editing, BackupsOnlyForTxtNames) {
-    EXPECT_EQ(document_file::backupPath(QStringLiteral("/书/第3章.txt")), QStringLiteral("/书/第3章.t"));
-    EXPECT_EQ(document_file::backupPath(QStringLiteral("/a.txtxx")), std::nullopt); // would be /a.txt
+    EXPECT_EQ(document_file::backupPath(QStringLiteral("/书/第3章.txt")),
+              QStringLiteral("/书/第3章.t"));
+    EXPECT_EQ(document_file::backupPath(QStringLiteral("/a.txtxx")),
+              std::nullopt); // would be /a.txt
     EXPECT_EQ(document_file::backupPath(QStringLiteral(".txt")), std::nullopt);
     EXPECT_EQ(document_file::backupPath(QString()), std::nullopt);
 }
@@ -137,7 +139,7 @@ TEST_F(Editing, ClipboardCommands) {
 namespace {
 
 class Find : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override {
         lifecycle::Load(*program, QString());
         program->form1().Text1->setText(QStringLiteral("abc ABC abc\r\nabc"));

@@ -9,15 +9,15 @@
 #include "shell/Lifecycle.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
 
 namespace {
 
 class Format : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override { lifecycle::Load(*program, QString()); }
     Form1& f() { return program->form1(); }
     Form3& bar() { return program->form3(); }
@@ -93,7 +93,8 @@ TEST_F(Format, ResizingCollapsesThePageButtons) {
     EXPECT_EQ(f().Command2->text(), QStringLiteral("~"));
     EXPECT_EQ(f().Command1->y(), f().Text1->height() - appearance::twips(180));
     EXPECT_EQ(f().Command1->y(), f().Command2->y());
-    EXPECT_EQ(f().Command2->x(), f().Command1->x() - f().Command1->width() - appearance::twips(190));
+    EXPECT_EQ(f().Command2->x(),
+              f().Command1->x() - f().Command1->width() - appearance::twips(190));
 }
 
 } // namespace

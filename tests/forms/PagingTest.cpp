@@ -13,7 +13,7 @@
 namespace {
 
 class Paging : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override {
         writeFile("Options.ini", "[OPTION]\r\nNpagevisible=True\r\nnextfile=True\r\n");
         lifecycle::Load(*program, QString());
@@ -32,7 +32,8 @@ protected:
         QCoreApplication::processEvents(); // the view carries out the page key
     }
     void hover(QWidget* widget) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &move);
     }
 };

@@ -21,16 +21,14 @@
 namespace {
 
 class SettingsDialog : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override { lifecycle::Load(*program, QString()); } // first-run defaults
     Form1& f() { return program->form1(); }
     Frmoption& dialog() {
         f().Manuoption->trigger();
         return program->frmoption();
     }
-    void releaseOverIconBox() {
-        program->frmoption().customIconReleased();
-    }
+    void releaseOverIconBox() { program->frmoption().customIconReleased(); }
     QString makeIcon(const QString& path, Qt::GlobalColor color) {
         QImage image(32, 32, QImage::Format_ARGB32);
         image.fill(color);
@@ -81,7 +79,8 @@ TEST_F(SettingsDialog, UntickingTheReminderClearsItAtOnceEvenOnCancel) {
 TEST_F(SettingsDialog, TypedMinutesRoundHalvesToEven) {
     Frmoption& d = dialog();
     d.Check2->setChecked(true);
-    for (const auto& [typed, minutes] : {std::pair{"12.5", 12}, {"13.5", 14}, {" 7 ", 7}, {"abc", 0}, {"99999", 0}}) {
+    for (const auto& [typed, minutes] :
+         {std::pair{"12.5", 12}, {"13.5", 14}, {" 7 ", 7}, {"abc", 0}, {"99999", 0}}) {
         program->m.ReminderMinutes = 0;
         d.Text1->setText(QString::fromLatin1(typed));
         emit d.Text1->editingFinished();
@@ -137,7 +136,8 @@ TEST_F(SettingsDialog, CustomIconMovesIntoTheProgramFolderAndCanBeTakenBack) {
     d.CheckYouico->setChecked(true);
     fake.dialogs.fileAnswers.enqueue(chosen);
     releaseOverIconBox();
-    EXPECT_EQ(fake.dialogs.fileRequests.last().filterDescription, QStringLiteral("图标文件(*.ico)"));
+    EXPECT_EQ(fake.dialogs.fileRequests.last().filterDescription,
+              QStringLiteral("图标文件(*.ico)"));
     EXPECT_EQ(program->m.IconFile, file("a.ico"));
     EXPECT_TRUE(QFile::exists(file("a.ico")));
     EXPECT_FALSE(QFile::exists(chosen)); // moved, not copied

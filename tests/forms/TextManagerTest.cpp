@@ -22,7 +22,7 @@
 namespace {
 
 class TextManager : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override {
         folder = file("books");
         QDir().mkpath(folder);
@@ -76,7 +76,8 @@ TEST_F(TextManager, SizeLabelSumsKilobyteClasses) {
     put("b.txt", QByteArray(3000, 'b'));
     browse();
     select({"a.txt", "b.txt"});
-    const std::optional<text_ops::Collected> c = text_ops::CollectSelectedText(*program, text_ops::Mode::Split);
+    const std::optional<text_ops::Collected> c =
+        text_ops::CollectSelectedText(*program, text_ops::Mode::Split);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->sizeTotal, 4);
     EXPECT_EQ(f2().Label2->text(), QStringLiteral("4K"));
@@ -165,7 +166,8 @@ TEST_F(TextManager, SplitWritesNumberedPartsIntoAFolderNamedAfterTheLastFile) {
     const QString parts = folder + QStringLiteral("/b");
     EXPECT_EQ(bytesOf(parts + QStringLiteral("/1.txt")),
               ansi::encode(splitter::partFileText(QString(5000, QChar(0x5B57)))));
-    EXPECT_EQ(bytesOf(parts + QStringLiteral("/2.txt")), ansi::encode(splitter::partFileText(QString())));
+    EXPECT_EQ(bytesOf(parts + QStringLiteral("/2.txt")),
+              ansi::encode(splitter::partFileText(QString())));
     EXPECT_EQ(fake.dialogs.messages.last().text, QStringLiteral("文本分割完毕,请继续阅读"));
     EXPECT_EQ(f2().Dir1->path(), parts);
     EXPECT_EQ(program->m.ManagerDir, parts);

@@ -15,7 +15,7 @@
 namespace {
 
 class Tools : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override { lifecycle::Load(*program, QString()); }
     Form1& f() { return program->form1(); }
     void minutes(int n) {
@@ -23,8 +23,9 @@ protected:
             rest_reminder::Tick(*program);
     }
     int reminders() const {
-        return int(std::count_if(fake.dialogs.messages.cbegin(), fake.dialogs.messages.cend(),
-                                 [](const Dialogs::Message& m) { return m.title == QStringLiteral("时间提醒"); }));
+        return int(std::count_if(
+            fake.dialogs.messages.cbegin(), fake.dialogs.messages.cend(),
+            [](const Dialogs::Message& m) { return m.title == QStringLiteral("时间提醒"); }));
     }
     Frmclosesceen& openMonitorOff() {
         f().Manuclosesceen->trigger();
@@ -126,7 +127,8 @@ TEST_F(Tools, NovelSitesOpenInTheBrowser) {
     ASSERT_EQ(fake.desktop.urls.size(), 7);
     EXPECT_EQ(fake.desktop.urls[0], QStringLiteral("https://www.baidu.com/"));
     EXPECT_EQ(fake.desktop.urls[5], QStringLiteral("https://www.qidian.com/"));
-    EXPECT_TRUE(fake.desktop.urls[4].startsWith(QStringLiteral("https://www.baidu.com/s?wd=%E7%88%B1")));
+    EXPECT_TRUE(
+        fake.desktop.urls[4].startsWith(QStringLiteral("https://www.baidu.com/s?wd=%E7%88%B1")));
 }
 
 } // namespace

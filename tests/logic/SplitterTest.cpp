@@ -8,7 +8,9 @@ namespace {
 
 using splitter::SplitIntoParts;
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 TEST(Splitter, CutsAtTheLastFullStopNearTheEnd) {
     EXPECT_EQ(SplitIntoParts(u("一二三四五。六七八九十一二三。四五"), 10),
@@ -25,11 +27,13 @@ TEST(Splitter, AFullStopFarFromTheEndDoesNotMoveTheCut) {
 
 TEST(Splitter, TextWithoutFullStopsIsCutEveryNCharacters) {
     const QString text = QString(60, u'甲') + QString(60, u'乙') + QString(30, u'丙');
-    EXPECT_EQ(SplitIntoParts(text, 60), (QStringList{QString(60, u'甲'), QString(60, u'乙'), QString(30, u'丙')}));
+    EXPECT_EQ(SplitIntoParts(text, 60),
+              (QStringList{QString(60, u'甲'), QString(60, u'乙'), QString(30, u'丙')}));
 }
 
 TEST(Splitter, AnExactMultipleEndsWithThePartCarriedOver) {
-    const QStringList parts = SplitIntoParts(u("一二。三四") + QString(56, u'五') + u("六。七八"), 30);
+    const QStringList parts =
+        SplitIntoParts(u("一二。三四") + QString(56, u'五') + u("六。七八"), 30);
     ASSERT_EQ(parts.size(), 3);
     EXPECT_EQ(parts.join(QString()), u("一二。三四") + QString(56, u'五') + u("六。七八"));
 }
@@ -45,7 +49,8 @@ TEST(Splitter, ZeroLengthWritesOneEmptyPartAndANegativeOneNone) {
 }
 
 TEST(Splitter, PartFilesAndTheSizeEstimate) {
-    EXPECT_TRUE(splitter::partFileText(u("正文")).startsWith(u("正文\r\n<<<‘青灯阁’阅读器为您分割")));
+    EXPECT_TRUE(
+        splitter::partFileText(u("正文")).startsWith(u("正文\r\n<<<‘青灯阁’阅读器为您分割")));
     EXPECT_TRUE(splitter::partFileText(QString()).endsWith(u("“林间客”精心制作！>>>\r\n")));
     EXPECT_EQ(splitter::sizeEstimate(5000), u("约10K"));
     EXPECT_EQ(splitter::sizeEstimate(512), u("约2K"));

@@ -34,4 +34,6 @@ void LinuxDesktop::lockSession() {
     }
 }
 
-void LinuxDesktop::openUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+void LinuxDesktop::openUrl(const QString& url) {
+    QDesktopServices::openUrl(QUrl(url));
+}

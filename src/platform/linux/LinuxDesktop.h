@@ -7,12 +7,12 @@
 // Monitor power through the X server's DPMS extension, the session lock through the
 // desktop's command for it, web pages through the default browser.
 class LinuxDesktop final : public Desktop {
-public:
+  public:
     explicit LinuxDesktop(xcb_connection_t* x11); // null without an X display
     void monitorOff() override;
     void lockSession() override;
     void openUrl(const QString& url) override;
 
-private:
+  private:
     xcb_connection_t* x11_;
 };

@@ -26,7 +26,8 @@ std::unique_ptr<ForeignWindows> foreignWindows() {
 // The one place where the desktop's implementations are chosen.
 NativePlatform::NativePlatform()
     : dialogs_(std::make_unique<QtDialogs>()), tray_(std::make_unique<QtTray>()),
-      windows_(foreignWindows()), desktop_(std::make_unique<LinuxDesktop>(x11Connection())),
-      platform_{*dialogs_, *tray_, *windows_, *desktop_} {}
+      windows_(foreignWindows()),
+      desktop_(std::make_unique<LinuxDesktop>(x11Connection())), platform_{*dialogs_, *tray_,
+                                                                           *windows_, *desktop_} {}
 
 NativePlatform::~NativePlatform() = default;
