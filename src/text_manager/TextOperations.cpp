@@ -72,6 +72,7 @@ void OpenTextManager(Program& program) {
         f2.Drive1->setDrive(current);
         f2.Dir1->setPath(current.left(current.lastIndexOf(fs::kSeparator) + 1));
     }
+    f2.move(program.form1().frameGeometry().center() - f2.rect().center()); // centred on the reader
     f2.show();
     f2.raise();
 }
