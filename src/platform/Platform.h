@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "ForeignWindows.h"
+#include "SessionEnd.h"
 #include "Tray.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ struct Platform {
     Tray& tray;
     ForeignWindows& windows;
     Desktop& desktop;
+    SessionEnd& sessionEnd;
 };
 
 // The implementation for this desktop; owns the objects the Platform refers to.
@@ -27,5 +29,6 @@ class NativePlatform final {
     std::unique_ptr<Tray> tray_;
     std::unique_ptr<ForeignWindows> windows_;
     std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<SessionEnd> sessionEnd_;
     Platform platform_;
 };

@@ -97,6 +97,13 @@ void Form1::connectCommands() {
     connect(Fcolor, &QAction::triggered, this, [this] { format::ChooseTextColor(program_); });
     connect(Bcolor, &QAction::triggered, this, [this] { format::ChooseBackColor(program_); });
     connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);
+    connect(&program_.platform.sessionEnd, &SessionEnd::ending, this, [this] {
+        if (unloaded_)
+            return;
+        lifecycle::EndSession(program_);
+        unloaded_ = true;
+        emit unloaded();
+    });
 }
 
 void Form1::viewKeyDown(int keyCode) {

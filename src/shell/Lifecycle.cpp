@@ -46,6 +46,10 @@ void sizeToScreen(Form1& f) {
 
 } // namespace
 
+namespace {
+void closeDown(Program& program);
+} // namespace
+
 void Load(Program& program, const QString& commandLine) {
     Module1& m = program.m;
     Form1& f = program.form1();
@@ -120,6 +124,23 @@ bool Unload(Program& program) {
         }
     }
 
+    closeDown(program);
+    return true;
+}
+
+void EndSession(Program& program) {
+    Form1& f = program.form1();
+    if (program.m.TextDirty && f.editingEnabled())
+        if (const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile))
+            document_file::write(*backup, f.activeView()->text());
+    closeDown(program);
+}
+
+namespace {
+
+void closeDown(Program& program) {
+    Module1& m = program.m;
+    Form1& f = program.form1();
     settings::SaveSettings(program);
     history::SaveHistory(program);
     f.hide();
@@ -132,7 +153,8 @@ bool Unload(Program& program) {
         windows.setTitle(m.TargetWindow, chosen ? m.TargetTitle : QString());
     }
     program.unloadSecondaryWindows();
-    return true;
 }
+
+} // namespace
 
 } // namespace lifecycle

@@ -20,4 +20,8 @@ void Load(Program& program, const QString& commandLine);
 // False when the user kept the program running (Cancel, or the save failed).
 bool Unload(Program& program);
 
+// The session ends: no question can be asked. Changed text is kept in the document's
+// auto-save copy, then everything Unload saves is saved and every window closes.
+void EndSession(Program& program);
+
 } // namespace lifecycle

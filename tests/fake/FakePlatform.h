@@ -65,10 +65,16 @@ class FakeDesktop final : public Desktop {
     QStringList urls;
 };
 
+// emit ending() to end the session.
+class FakeSessionEnd final : public SessionEnd {
+    Q_OBJECT
+};
+
 struct FakePlatform {
     FakeDialogs dialogs;
     FakeTray tray;
     FakeWindows windows;
     FakeDesktop desktop;
-    Platform platform{dialogs, tray, windows, desktop};
+    FakeSessionEnd sessionEnd;
+    Platform platform{dialogs, tray, windows, desktop, sessionEnd};
 };

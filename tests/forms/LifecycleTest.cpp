@@ -130,6 +130,19 @@ TEST_F(Lifecycle, ClosingTheWindowRunsTheShutDown) {
     EXPECT_TRUE(QFile::exists(file("Options.ini")));
 }
 
+TEST_F(Lifecycle, TheSessionEndingKeepsChangedTextSettingsAndHistoryWithoutAsking) {
+    writeFile("book.txt", "old");
+    startEditing(file("book.txt"));
+    QSignalSpy unloaded(&f(), &Form1::unloaded);
+    emit fake.sessionEnd.ending();
+    EXPECT_EQ(unloaded.count(), 1);
+    EXPECT_TRUE(fake.dialogs.messages.isEmpty());
+    EXPECT_EQ(readFile("book.txt"), QByteArray("old")); // the document itself is not touched
+    EXPECT_EQ(readFile("book.t"), QByteArray("\xB8\xC4\xB9\xFD\xB5\xC4\xCE\xC4\xD7\xD6\r\n"));
+    EXPECT_TRUE(readFile("Options.ini").contains("\r\nSaveVisible=True\r\n"));
+    EXPECT_FALSE(f().isVisible());
+}
+
 TEST_F(Lifecycle, DoubleClickSendsTheReaderToTheTrayAndAClickBringsItBack) {
     lifecycle::Load(*program, QString());
     emit f().Text1->dblClick();

@@ -3,6 +3,7 @@
 #include "LinuxDesktop.h"
 #include "QtDialogs.h"
 #include "QtTray.h"
+#include "TerminationSignals.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QGuiApplication>
@@ -26,8 +27,8 @@ std::unique_ptr<ForeignWindows> foreignWindows() {
 // The one place where the desktop's implementations are chosen.
 NativePlatform::NativePlatform()
     : dialogs_(std::make_unique<QtDialogs>()), tray_(std::make_unique<QtTray>()),
-      windows_(foreignWindows()),
-      desktop_(std::make_unique<LinuxDesktop>(x11Connection())), platform_{*dialogs_, *tray_,
-                                                                           *windows_, *desktop_} {}
+      windows_(foreignWindows()), desktop_(std::make_unique<LinuxDesktop>(x11Connection())),
+      sessionEnd_(std::make_unique<TerminationSignals>()),
+      platform_{*dialogs_, *tray_, *windows_, *desktop_, *sessionEnd_} {}
 
 NativePlatform::~NativePlatform() = default;
