@@ -1,6 +1,7 @@
 # Shared set-up for end-to-end runs: an Xvfb server with openbox, and a copy of the real
 # binary in a temporary program folder of its own.
 set -euo pipefail
+export LC_ALL=C.UTF-8 # titles are compared and counted as UTF-8 text, whatever CI's locale
 
 e2e_binary="$1"
 x11_window_binary="${2:-}"
