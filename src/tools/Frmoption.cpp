@@ -83,10 +83,11 @@ Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(pro
     Command2->setDefault(true);
 
     // A box set from code applies itself just as a click does.
-    connect(Check3, &QCheckBox::toggled, this, [this, &f](bool on) {
-        f.Command1->setVisible(on);
-        f.Command2->setVisible(on);
-        vb::setTag(f.Command1, on ? QStringLiteral("true") : QStringLiteral("false"));
+    connect(Check3, &QCheckBox::toggled, this, [this](bool on) {
+        Form1& reader = program_.form1();
+        reader.Command1->setVisible(on);
+        reader.Command2->setVisible(on);
+        vb::setTag(reader.Command1, on ? QStringLiteral("true") : QStringLiteral("false"));
         Check31->setEnabled(on); // smart loading works through the paging buttons
     });
     connect(Check31, &QCheckBox::toggled, this, [this](bool on) { program_.m.SmartNextFile = on; });
