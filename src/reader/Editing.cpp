@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "platform/FileSystem.h"
 #include "platform/controls/DocumentView.h"
+#include "shell/Messages.h"
 #include "shell/Program.h"
 
 #include <QClipboard>
@@ -23,9 +24,7 @@ void writeDocument(Program& program, const QString& text) {
     Module1& m = program.m;
     Form1& f = program.form1();
     if (!document_file::write(m.CurrentFile, text)) {
-        program.platform.dialogs.message(&f, {QStringLiteral("文件未保存"), QStringLiteral("警告"),
-                                              Dialogs::Buttons::Ok, Dialogs::Icon::None,
-                                              Dialogs::Answer::Ok});
+        program.platform.dialogs.message(&f, fileNotSavedMessage());
         return;
     }
     m.TextDirty = false;

@@ -1,5 +1,6 @@
 #include "Lifecycle.h"
 
+#include "Messages.h"
 #include "Program.h"
 #include "Rules.h"
 #include "SettingsStore.h"
@@ -44,10 +45,24 @@ void sizeToScreen(Form1& f) {
     f.move(area.center() - QPoint(f.width() / 2, f.height() / 2));
 }
 
-} // namespace
+// Everything the shut-down does once nothing can stop it any more.
+void closeDown(Program& program) {
+    Module1& m = program.m;
+    Form1& f = program.form1();
+    settings::SaveSettings(program);
+    history::SaveHistory(program);
+    f.hide();
+    f.Text1->setText({});
+    f.text12->setText({});
+    program.platform.tray.remove();
+    if (program.form3Loaded() && program.form3().isVisible()) {
+        ForeignWindows& windows = program.platform.windows;
+        const bool chosen = f.Frame2->Option1->value(1);
+        windows.setTitle(m.TargetWindow, chosen ? m.TargetTitle : QString());
+    }
+    program.unloadSecondaryWindows();
+}
 
-namespace {
-void closeDown(Program& program);
 } // namespace
 
 void Load(Program& program, const QString& commandLine) {
@@ -118,8 +133,7 @@ bool Unload(Program& program) {
         }
         if (answer == Dialogs::Answer::Yes &&
             (!document_file::write(m.CurrentFile, text) || !PathExists(m.CurrentFile))) {
-            dialogs.message(&f, {QStringLiteral("文件未保存"), QStringLiteral("警告"),
-                                 Dialogs::Buttons::Ok, Dialogs::Icon::None, Dialogs::Answer::Ok});
+            dialogs.message(&f, fileNotSavedMessage());
             return false;
         }
     }
@@ -135,26 +149,5 @@ void EndSession(Program& program) {
             document_file::write(*backup, f.activeView()->text());
     closeDown(program);
 }
-
-namespace {
-
-void closeDown(Program& program) {
-    Module1& m = program.m;
-    Form1& f = program.form1();
-    settings::SaveSettings(program);
-    history::SaveHistory(program);
-    f.hide();
-    f.Text1->setText({});
-    f.text12->setText({});
-    program.platform.tray.remove();
-    if (program.form3Loaded() && program.form3().isVisible()) {
-        ForeignWindows& windows = program.platform.windows;
-        const bool chosen = f.Frame2->Option1->value(1);
-        windows.setTitle(m.TargetWindow, chosen ? m.TargetTitle : QString());
-    }
-    program.unloadSecondaryWindows();
-}
-
-} // namespace
 
 } // namespace lifecycle
