@@ -60,15 +60,14 @@ ForeignWindows::Handle X11Windows::activeWindow() {
     Reply<xcb_get_property_reply_t> active(xcb_get_property_reply(
         c_, xcb_get_property(c_, 0, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
         nullptr));
-    if (active && xcb_get_property_value_length(active.get()) == 4) {
-        const xcb_window_t w = *static_cast<xcb_window_t*>(xcb_get_property_value(active.get()));
-        if (w != XCB_WINDOW_NONE)
-            return w;
-    }
+    // An EWMH window manager names the active client; None means the desktop is in front.
+    if (active && xcb_get_property_value_length(active.get()) == 4)
+        return *static_cast<xcb_window_t*>(xcb_get_property_value(active.get()));
     // Without an EWMH window manager: the focus window, walked up to its top-level client.
     Reply<xcb_get_input_focus_reply_t> focus(
         xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-    if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+    if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+        focus->focus == root_) // the desktop itself: no window to write into
         return 0;
     xcb_window_t w = focus->focus;
     for (;;) {
