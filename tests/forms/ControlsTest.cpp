@@ -86,6 +86,15 @@ TEST(DocumentView, RefusesImpossibleFontSizesAndColours) {
     EXPECT_EQ(view.foreColor(), int(0x80000008u));
 }
 
+TEST(DocumentView, ALockedViewKeepsAKeyboardCaretAndUnlockingMakesItEditable) {
+    DocumentView view;
+    view.setLocked(true);
+    EXPECT_TRUE(view.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    EXPECT_FALSE(view.textInteractionFlags() & Qt::TextEditable);
+    view.setLocked(false);
+    EXPECT_EQ(view.textInteractionFlags(), Qt::TextEditorInteraction);
+}
+
 TEST(VbTimer, TicksOnlyWhenEnabledWithAnInterval) {
     VbTimer timer(0, true);
     EXPECT_FALSE(timer.running());
