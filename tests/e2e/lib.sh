@@ -66,13 +66,16 @@ window_title() {
     xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
-# Closes the window as a user does: the window manager's Alt+F4.
+# Closes the window as a user does: the window manager's Alt+F4 (again, should the key
+# have reached the window before the window manager had given it the focus).
 close_as_user() {
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers alt+F4
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid"; return $?; }
-        sleep 0.1
+    for _ in 1 2 3; do
+        xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+        xdotool key --clearmodifiers alt+F4
+        for _ in $(seq 40); do
+            kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid"; return $?; }
+            sleep 0.1
+        done
     done
     fail "the program did not exit after Alt+F4"
 }
