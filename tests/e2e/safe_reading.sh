@@ -31,6 +31,7 @@ is_step() { # window
 
 # Alt+Q opens the panel with "开始" focused; Space presses it.
 xdotool windowactivate --sync "$reader"
+sleep 0.3
 xdotool key --clearmodifiers alt+q
 sleep 0.3
 xdotool key space
