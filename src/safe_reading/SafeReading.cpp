@@ -80,7 +80,7 @@ void SafeReading::Start() {
     SafeReadingPanel& panel = *f.Frame2;
     Module1& m = program_.m;
     DocumentView* view = f.activeView();
-    if (view->text().isEmpty())
+    if (view->length() == 0)
         return;
     ReadText = rules::trimBlanks(view->text());
     ReadPos = view->selStart() + 1; // the view's offset, not corrected for blanks trimmed

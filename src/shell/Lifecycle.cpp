@@ -122,7 +122,6 @@ bool Unload(Program& program) {
     Form1& f = program.form1();
     Dialogs& dialogs = program.platform.dialogs;
 
-    const QString text = f.activeView()->text();
     if (m.TextDirty && f.editingEnabled()) {
         const Dialogs::Answer answer = dialogs.message(
             &f, {QStringLiteral("文件已修改。\n\n是否保存文件？"), QStringLiteral("记事本"),
@@ -132,7 +131,8 @@ bool Unload(Program& program) {
             return false;
         }
         if (answer == Dialogs::Answer::Yes &&
-            (!document_file::write(m.CurrentFile, text) || !PathExists(m.CurrentFile))) {
+            (!document_file::write(m.CurrentFile, f.activeView()->text()) ||
+             !PathExists(m.CurrentFile))) {
             dialogs.message(&f, fileNotSavedMessage());
             return false;
         }
