@@ -6,9 +6,9 @@
 // settings, history and changed text are kept.
 class SessionEnd : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
 
-signals:
+  signals:
     void ending();
 };

@@ -27,12 +27,8 @@ void LoadDocument(Program& program, const QString& path) {
     f.Text1->setText({});
     f.text12->setText({});
     const QByteArray bytes = fs::readAll(m.CurrentFile).value_or(QByteArray());
-    const bool small = rules::sizeClass(bytes.size()) <= kLargestSmallClass;
-    DocumentView* view = small ? f.Text1 : f.text12;
-    DocumentView* other = small ? f.text12 : f.Text1;
+    DocumentView* view = f.showView(rules::sizeClass(bytes.size()) > kLargestSmallClass);
     view->setText(rules::trimBlanks(ansi::decode(bytes)));
-    view->show();
-    other->hide();
     view->setSelStart(0);
     f.setWindowTitle(m.CurrentFile);
     m.TextDirty = false;

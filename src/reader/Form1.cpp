@@ -231,6 +231,13 @@ DocumentView* Form1::activeView() const {
     return Text1->isHidden() ? text12 : Text1;
 }
 
+DocumentView* Form1::showView(bool large) {
+    DocumentView* view = large ? text12 : Text1;
+    view->show();
+    (large ? Text1 : text12)->hide();
+    return view;
+}
+
 bool Form1::editingEnabled() const {
     return Save->isVisible();
 }

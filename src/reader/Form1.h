@@ -77,6 +77,8 @@ class Form1 final : public QMainWindow {
 
     // The visible view; its text and caret are the document's.
     DocumentView* activeView() const;
+    // Shows the large view or the plain one and hides the other; returns the one shown.
+    DocumentView* showView(bool large);
     // Editing is enabled while Save is visible; the Edit menu follows it.
     bool editingEnabled() const;
     void setEditingEnabled(bool enabled);

@@ -15,11 +15,8 @@ namespace format {
 namespace {
 
 void colorBoxes(Form1& f, QPalette::ColorRole role, int color) {
-    for (QLineEdit* box : {f.Frame2->Text2, f.Frame2->Text3}) {
-        QPalette p = box->palette();
-        p.setColor(role, *appearance::toQColor(color));
-        box->setPalette(p);
-    }
+    for (QLineEdit* box : {f.Frame2->Text2, f.Frame2->Text3})
+        appearance::paint(box, role, color);
 }
 
 } // namespace

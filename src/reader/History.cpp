@@ -100,11 +100,8 @@ void OpenEntry(Program& program, int index) {
     const QString path = rules::trimBlanks(m.ResumeFile);
     const QByteArray bytes =
         fs::isFolder(path) ? QByteArray() : fs::readAll(path).value_or(QByteArray());
-    DocumentView* view = bytes.size() >= 65001 ? f.text12 : f.Text1;
-    DocumentView* other = view == f.text12 ? f.Text1 : f.text12;
+    DocumentView* view = f.showView(bytes.size() >= 65001); // the hidden view keeps its text
     view->setText(ansi::decode(bytes));
-    view->show();
-    other->hide();
     view->setSelStart(m.SavedCaret);
     f.setWindowTitle(m.ResumeFile);
     m.TextDirty = false;

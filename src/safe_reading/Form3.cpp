@@ -76,17 +76,12 @@ void Form3::setBold(std::initializer_list<VbLabel*> labels, bool bold) {
 }
 
 void Form3::setTextColor(std::initializer_list<VbLabel*> labels, int color) {
-    for (VbLabel* l : labels) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, appearance::toQColor(color).value_or(Qt::white));
-        l->setPalette(p);
-    }
+    for (VbLabel* l : labels)
+        appearance::paint(l, QPalette::WindowText, color);
 }
 
 void Form3::setBackColor(int color) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, appearance::toQColor(color).value_or(Qt::black));
-    setPalette(p);
+    appearance::paint(this, QPalette::Window, color);
 }
 
 void Form3::showTextBar(bool doubleLine) {

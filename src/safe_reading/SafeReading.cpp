@@ -236,10 +236,8 @@ void SafeReading::togglePanel() {
     SafeReadingPanel& panel = *f.Frame2;
     panel.setVisible(panel.isHidden());
     for (QLineEdit* box : {panel.Text2, panel.Text3}) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, *appearance::toQColor(f.Text1->backColor()));
-        p.setColor(QPalette::Text, *appearance::toQColor(f.Text1->foreColor()));
-        box->setPalette(p);
+        appearance::paint(box, QPalette::Base, f.Text1->backColor());
+        appearance::paint(box, QPalette::Text, f.Text1->foreColor());
     }
     if (!panel.isHidden())
         panel.Command3->setFocus();

@@ -127,10 +127,8 @@ void Form2::showEvent(QShowEvent* event) {
     const DocumentView* reader = program_.form1().Text1;
     for (QWidget* w :
          std::initializer_list<QWidget*>{Drive1, Dir1, File1, Filhtm, Filhtml, Text1}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, *appearance::toQColor(reader->backColor()));
-        p.setColor(QPalette::Text, *appearance::toQColor(reader->foreColor()));
-        w->setPalette(p);
+        appearance::paint(w, QPalette::Base, reader->backColor());
+        appearance::paint(w, QPalette::Text, reader->foreColor());
     }
 }
 

@@ -127,13 +127,9 @@ void MergeRead(Program& program) {
         return;
     m.CurrentFile = c->lastPath;
     const QString text = rules::trimBlanks(c->text);
-    const bool small = c->sizeTotal <= kLargestSmallClass;
-    DocumentView* view = small ? f.Text1 : f.text12;
-    DocumentView* other = small ? f.text12 : f.Text1;
-    view->show();
-    view->setText(text);
-    other->hide();
-    other->setText(QString());
+    const bool large = c->sizeTotal > kLargestSmallClass;
+    f.showView(large)->setText(text);
+    (large ? f.Text1 : f.text12)->setText(QString());
     if (PathExists(m.CurrentFile)) {
         history::SaveHistory(program);
         history::LoadHistory(program);

@@ -51,6 +51,15 @@ std::optional<QColor> toQColor(int color) {
     }
 }
 
+void paint(QWidget* widget, QPalette::ColorRole role, int color) {
+    const std::optional<QColor> c = toQColor(color);
+    if (!c)
+        return;
+    QPalette p = widget->palette();
+    p.setColor(role, *c);
+    widget->setPalette(p);
+}
+
 int twips(int value) {
     // The forms were laid out for narrower option marks and button margins than Qt's
     // styles draw; a quarter more room keeps the design's proportions without clipping.

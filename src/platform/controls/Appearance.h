@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
+#include <QWidget>
 
 #include <optional>
 
@@ -17,6 +19,9 @@ QFont songti(double points, bool bold);
 
 // A 0x00BBGGRR colour, or a system colour (0x800000nn); nullopt for anything else.
 std::optional<QColor> toQColor(int color);
+
+// Gives a widget's palette role a 0x00BBGGRR colour (a refused value changes nothing).
+void paint(QWidget* widget, QPalette::ColorRole role, int color);
 
 // Twips (1/1440 inch) of the forms' design to pixels at the screen's logical resolution.
 int twips(int value);

@@ -28,7 +28,7 @@ std::unique_ptr<ForeignWindows> foreignWindows() {
 NativePlatform::NativePlatform()
     : dialogs_(std::make_unique<QtDialogs>()), tray_(std::make_unique<QtTray>()),
       windows_(foreignWindows()), desktop_(std::make_unique<LinuxDesktop>(x11Connection())),
-      sessionEnd_(std::make_unique<TerminationSignals>()),
-      platform_{*dialogs_, *tray_, *windows_, *desktop_, *sessionEnd_} {}
+      sessionEnd_(std::make_unique<TerminationSignals>()), platform_{*dialogs_, *tray_, *windows_,
+                                                                     *desktop_, *sessionEnd_} {}
 
 NativePlatform::~NativePlatform() = default;

@@ -8,11 +8,11 @@ class QSocketNotifier;
 // event loop through a socket pair, where ending() is emitted.
 class TerminationSignals final : public SessionEnd {
     Q_OBJECT
-public:
+  public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
-private:
+  private:
     static void handle(int signal);
     static int pipe_[2];
     QSocketNotifier* notifier_ = nullptr;
