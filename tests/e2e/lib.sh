@@ -23,20 +23,30 @@ fail() {
 start_desktop() {
     exec 5> "$work/displayfd"
     Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
+    local xvfb_pid=$!
+    pids+=("$xvfb_pid")
+    for _ in $(seq 300); do
         [ -s "$work/displayfd" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
         sleep 0.1
     done
+    [ -s "$work/displayfd" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     DISPLAY=":$(head -n1 "$work/displayfd")"
     export DISPLAY
-    openbox >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
+    # A loaded machine can be slow to bring the window manager up, or lose it on the way:
+    # wait long enough, and start it again should it have ended.
+    for attempt in 1 2 3; do
+        openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+        local wm_pid=$!
+        pids+=("$wm_pid")
+        for _ in $(seq 200); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        echo "openbox attempt $attempt did not come up" >>"$work/openbox.log"
     done
-    fail "openbox did not start"
+    fail "openbox did not start on $DISPLAY; its log: $(cat "$work/openbox.log"); Xvfb's: $(cat "$work/xvfb.log")"
 }
 
 # Copies the binary into a program folder of its own: $work/app.
