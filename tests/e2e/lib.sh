@@ -61,12 +61,14 @@ start_program() {
     pids+=("$app_pid")
 }
 
-# Prints the id of the program's visible top-level window once it is mapped.
+# Prints the id of the program's visible top-level window once the window manager has taken
+# it on (a tray icon is visible too, but no window manager's).
 wait_for_window() {
-    local id=""
+    local id
     for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
+        for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true); do
+            xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' && { echo "$id"; return 0; }
+        done
         sleep 0.1
     done
     fail "no window appeared; log: $(cat "$work/app.log")"

@@ -6,6 +6,10 @@ source "$(dirname "$0")/lib.sh"
 start_desktop
 trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 >"$work/trayer.log" 2>&1 &
 pids+=($!)
+# The reader decides at start whether it leaves the taskbar: the notification area must be
+# up first.
+"$x11_window_binary" --wait-for-owner _NET_SYSTEM_TRAY_S0 ||
+    fail "the notification area did not start: $(cat "$work/trayer.log")"
 install_program
 export HOME="$work/home"
 mkdir -p "$HOME"

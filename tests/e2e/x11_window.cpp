@@ -2,22 +2,43 @@
 // title and does nothing else until it is killed.
 //   x11_window TITLE [--wm-name-only]
 // With --wm-name-only the title is set as WM_NAME (STRING) alone, as older programs do.
+//   x11_window --wait-for-owner SELECTION
+// waits up to ten seconds for a program to own the selection (a notification area owns
+// _NET_SYSTEM_TRAY_S0) and ends with 0 once one does.
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
-int main(int argc, char** argv) {
-    if (argc < 2)
-        return 2;
-    const std::string title = argv[1];
-    const bool wmNameOnly = argc > 2 && std::strcmp(argv[2], "--wm-name-only") == 0;
+namespace {
 
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c))
-        return 1;
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+
+int waitForOwner(xcb_connection_t* c, const char* selection) {
+    const xcb_atom_t a = atom(c, selection);
+    for (int i = 0; i < 100; ++i) {
+        xcb_get_selection_owner_reply_t* r =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, a), nullptr);
+        const bool owned = r && r->owner != XCB_NONE;
+        std::free(r);
+        if (owned)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 1;
+}
+
+int showWindow(xcb_connection_t* c, const std::string& title, bool wmNameOnly) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_window_t w = xcb_generate_id(c);
     const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_EXPOSURE};
@@ -25,18 +46,12 @@ int main(int argc, char** argv) {
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
 
-    auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    };
     if (wmNameOnly) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                             title.size(), title.data());
     } else {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"),
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_NAME"),
+                            atom(c, "UTF8_STRING"),
                             8, title.size(), title.data());
     }
     xcb_map_window(c, w);
@@ -46,4 +61,17 @@ int main(int argc, char** argv) {
     while (xcb_generic_event_t* e = xcb_wait_for_event(c))
         std::free(e);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        return 1;
+    if (std::strcmp(argv[1], "--wait-for-owner") == 0)
+        return argc > 2 ? waitForOwner(c, argv[2]) : 2;
+    return showWindow(c, argv[1], argc > 2 && std::strcmp(argv[2], "--wm-name-only") == 0);
 }
