@@ -3,10 +3,15 @@
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbControls.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComplex>
 
 using appearance::place;
 
@@ -29,6 +34,29 @@ QLineEdit* numberBox(QWidget* parent) {
     return box;
 }
 
+// The panel's caption starts with blanks and hyphens: the room the "×" button covers. Fonts
+// differ in width from where that room was measured, so the caption is placed for its words
+// to begin right after the button.
+class CaptionAfterButtonStyle final : public QProxyStyle {
+  public:
+    CaptionAfterButtonStyle(const QWidget* button, const QString& lead)
+        : QProxyStyle(QApplication::style()->name()), button_(button), lead_(lead) {}
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control == CC_GroupBox && part == SC_GroupBoxLabel) {
+            const int leadWidth = option->fontMetrics.horizontalAdvance(lead_);
+            rect.moveLeft(std::max(rect.left(), button_->geometry().right() + 1 - leadWidth));
+        }
+        return rect;
+    }
+
+  private:
+    const QWidget* button_;
+    QString lead_;
+};
+
 } // namespace
 
 SafeReadingPanel::SafeReadingPanel(QWidget* parent)
@@ -41,6 +69,9 @@ SafeReadingPanel::SafeReadingPanel(QWidget* parent)
     Command5 = place(new QPushButton(QStringLiteral("×"), this), 0, 0, 615, 315);
     Command5->setFont(appearance::songti(14.25, true));
     Command5->setToolTip(QStringLiteral("隐藏控制面板"));
+    auto* captionStyle = new CaptionAfterButtonStyle(Command5, QStringLiteral("   --"));
+    captionStyle->setParent(this);
+    setStyle(captionStyle);
 
     Label2[0] = autoSizedLabel(QStringLiteral("每次更换字数："), this, 240, 360);
     Text2 = place(numberBox(this), 1560, 240, 615, 375);

@@ -51,8 +51,7 @@ int showWindow(xcb_connection_t* c, const std::string& title, bool wmNameOnly) {
                             title.size(), title.data());
     } else {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_NAME"),
-                            atom(c, "UTF8_STRING"),
-                            8, title.size(), title.data());
+                            atom(c, "UTF8_STRING"), 8, title.size(), title.data());
     }
     xcb_map_window(c, w);
     xcb_flush(c);

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 namespace {
 
@@ -274,6 +276,19 @@ TEST_F(SafeReadingForms, PanelTogglesCopiesColoursAndHidesOnEsc) {
     f().btread->trigger();
     f().btread->trigger();
     EXPECT_TRUE(panel().isHidden());
+}
+
+TEST_F(SafeReadingForms, PanelCaptionWordsStandClearOfTheHideButton) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&panel());
+    option.text = panel().title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label = panel().style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                        QStyle::SC_GroupBoxLabel, &panel());
+    const int lead = option.fontMetrics.horizontalAdvance(QStringLiteral("   --"));
+    EXPECT_EQ(panel().title(), QStringLiteral("   --安全模式"));
+    EXPECT_GT(label.left() + lead, panel().Command5->geometry().right());
+    EXPECT_LE(label.left() + lead, panel().Command5->geometry().right() + 8);
 }
 
 TEST_F(SafeReadingForms, IntervalButtonsKeepToWhatATimerTakes) {
