@@ -6,8 +6,10 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libxcb1-dev libxcb-dpms0-dev
-  libgtest-dev
-  xvfb openbox xdotool x11-utils trayer
+  libgtest-dev libuchardet-dev
+  qt6-translations-l10n
+  xvfb openbox xfwm4 i3-wm xdotool x11-utils trayer xterm zenity
+  desktop-file-utils appstream dpkg-dev file imagemagick
   fonts-wqy-zenhei
 )
 

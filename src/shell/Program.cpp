@@ -10,7 +10,8 @@
 #include "tools/Frmoption.h"
 
 Program::Program(Platform& platform, const QString& folder)
-    : platform(platform), folder_(folder), form1_(new Form1(*this)),
+    : platform(platform), folder_(folder),
+      extra_(folder + fs::kSeparator + ExtraSettings::kFileName), form1_(new Form1(*this)),
       safeReading_(new SafeReading(*this)) {}
 
 Program::~Program() {

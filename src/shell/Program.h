@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExtraSettings.h"
 #include "Module1.h"
 #include "platform/Platform.h"
 
@@ -28,6 +29,8 @@ class Program final {
     // A file of the program folder (Options.ini, Lishi.ly, read.txt, the custom icon).
     QString programFile(const QString& name) const;
     const QString& folder() const { return folder_; }
+    // qingdengge.ini beside Options.ini.
+    ExtraSettings& extra() { return extra_; }
 
     Form1& form1() { return *form1_; }
     // The secondary windows are loaded hidden on first use and may be unloaded.
@@ -45,6 +48,7 @@ class Program final {
 
   private:
     QString folder_;
+    ExtraSettings extra_;
     Form1* form1_;
     SafeReading* safeReading_; // owned by Form1
     QPointer<Form2> form2_;
