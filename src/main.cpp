@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SingleInstance.h"
+#include "platform/linux/QtChinese.h"
 #include "reader/Form1.h"
 #include "shell/Lifecycle.h"
 #include "shell/Program.h"
@@ -13,10 +15,20 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the reader may be hidden in the notification area
+    qt_chinese::install(app);
+
+    const program_folder::Folders folders =
+        program_folder::choose(QCoreApplication::applicationDirPath());
+    const QString commandLine = lifecycle::commandLineText(app.arguments().mid(1));
+    SingleInstance instance(folders.settings);
+    if (!instance.claim(lifecycle::commandLineDocument(commandLine)))
+        return 0; // the running reader took the document
 
     NativePlatform native;
-    Program program(native.get(), program_folder::choose(QCoreApplication::applicationDirPath()));
+    Program program(native.get(), folders);
     QObject::connect(&program.form1(), &Form1::unloaded, &app, &QCoreApplication::quit);
-    lifecycle::Load(program, lifecycle::commandLineText(app.arguments().mid(1)));
+    QObject::connect(&instance, &SingleInstance::received, &program.form1(),
+                     &Form1::openHandedOver);
+    lifecycle::Load(program, commandLine);
     return app.exec();
 }

@@ -1,9 +1,7 @@
 #include "ProgramFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace program_folder {
@@ -15,22 +13,27 @@ bool writable(const QString& folder) {
     return probe.open();
 }
 
-} // namespace
-
-QString choose(const QString& executableFolder) {
-    return writable(executableFolder) ? executableFolder : perUser(executableFolder);
+// <prefix>/share/qingdengge when the executable sits in <prefix>/bin of an installation.
+QString installedShare(const QString& executableFolder) {
+    const QString share =
+        QDir::cleanPath(executableFolder + QStringLiteral("/../share/qingdengge"));
+    return QFileInfo::exists(share + QStringLiteral("/read.txt")) ? share : QString();
 }
 
-QString perUser(const QString& executableFolder) {
+} // namespace
+
+Folders choose(const QString& executableFolder) {
+    if (const QString share = installedShare(executableFolder); !share.isEmpty())
+        return {perUser(), share};
+    return {writable(executableFolder) ? executableFolder : perUser(), executableFolder};
+}
+
+QString perUser() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty() || !QDir::isAbsolutePath(data))
         data = QDir::homePath() + QStringLiteral("/.local/share");
     const QString folder = data + QStringLiteral("/qingdengge");
     QDir().mkpath(folder);
-    // read.txt ships beside the executable; keep Help working from the per-user folder.
-    const QString help = QStringLiteral("/read.txt");
-    if (!QFileInfo::exists(folder + help))
-        QFile::copy(executableFolder + help, folder + help);
     return folder;
 }
 

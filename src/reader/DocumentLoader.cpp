@@ -60,7 +60,7 @@ void OpenCommand(Program& program) {
 }
 
 void ShowHelp(Program& program) {
-    const QString help = program.programFile(QStringLiteral("read.txt"));
+    const QString help = program.helpFile();
     if (PathExists(help))
         LoadDocument(program, help);
 }

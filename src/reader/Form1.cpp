@@ -23,10 +23,12 @@
 #include "tools/RestReminder.h"
 #include "tools/WebLinks.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 using appearance::twips;
 
@@ -51,10 +53,7 @@ void Form1::connectCommands() {
         connect(view, &DocumentView::dblClick, this, &Form1::minimise);
         connect(view, &DocumentView::keyDown, this, &Form1::viewKeyDown);
     }
-    connect(Text1, &DocumentView::filesDropped, this, [this](const QStringList& paths) {
-        for (const QString& path : paths)
-            loader::LoadDocument(program_, rules::trimBlanks(path));
-    });
+    connect(Text1, &DocumentView::filesDropped, this, &Form1::openDropped);
     connect(MUNexit, &QAction::triggered, this, &Form1::close);
     connect(open, &QAction::triggered, this, [this] { loader::OpenCommand(program_); });
     connect(about, &QAction::triggered, this, [this] { loader::ShowHelp(program_); });
@@ -254,6 +253,32 @@ void Form1::restore() {
     activateWindow();
     update();
     setFocus();
+}
+
+void Form1::openDropped(const QStringList& paths) {
+    for (const QString& path : paths)
+        loader::LoadDocument(program_, rules::trimBlanks(path));
+}
+
+void Form1::openHandedOver(const QString& path) {
+    if (QWidget* question = QApplication::activeModalWidget()) {
+        question->raise();
+        question->activateWindow();
+    }
+    openWhenAnswered(path);
+}
+
+void Form1::openWhenAnswered(const QString& path) {
+    if (unloaded_)
+        return;
+    // An open question (save before exit?) is answered first; the document waits for it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this, path] { openWhenAnswered(path); });
+        return;
+    }
+    restore();
+    if (!path.isEmpty())
+        openDropped({path});
 }
 
 bool Form1::unload() {

@@ -84,6 +84,11 @@ class Form1 final : public QMainWindow {
     void setEditingEnabled(bool enabled);
     // Brings the window back from the tray or the minimised state.
     void restore();
+    // Opens files as dropped on the plain view: each through LoadDocument, in order.
+    void openDropped(const QStringList& paths);
+    // A later start of the program handed over its document ("" for none): the reader comes
+    // to the front and opens it as a drop.
+    void openHandedOver(const QString& path);
     void minimise();
 
   signals:
@@ -106,6 +111,7 @@ class Form1 final : public QMainWindow {
     void viewKeyDown(int keyCode);
     // The keys that minimise the reader, in the views and in the window alike.
     bool minimiseKey(int keyCode);
+    void openWhenAnswered(const QString& path);
 
     Program& program_;
     bool unloaded_ = false;

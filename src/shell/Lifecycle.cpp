@@ -17,6 +17,7 @@
 #include "text_manager/Form2.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -35,6 +36,15 @@ QString withoutOuterQuotes(QString text) {
         text.chop(1);
     return text;
 }
+
+} // namespace
+
+QString commandLineDocument(const QString& commandLine) {
+    const QString document = rules::trimBlanks(withoutOuterQuotes(commandLine));
+    return document.isEmpty() ? QString() : QFileInfo(document).absoluteFilePath();
+}
+
+namespace {
 
 void sizeToScreen(Form1& f) {
     const QScreen* screen = QGuiApplication::primaryScreen();

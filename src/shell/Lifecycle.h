@@ -13,6 +13,10 @@ inline const QString kAppCaption = QStringLiteral("青灯阁 V1.6.2      制作�
 // The command line as one text: the arguments after the program's name, joined by blanks.
 QString commandLineText(const QStringList& arguments);
 
+// The document a command line names, as a path that holds from any working folder
+// ("" when it names none): what a later start hands to the running reader.
+QString commandLineDocument(const QString& commandLine);
+
 // Builds the run-time state and shows Form1, opening the document the command line names.
 void Load(Program& program, const QString& commandLine);
 

@@ -9,10 +9,10 @@
 #include "tools/Frmclosesceen.h"
 #include "tools/Frmoption.h"
 
-Program::Program(Platform& platform, const QString& folder)
-    : platform(platform), folder_(folder),
-      extra_(folder + fs::kSeparator + ExtraSettings::kFileName), form1_(new Form1(*this)),
-      safeReading_(new SafeReading(*this)) {}
+Program::Program(Platform& platform, const program_folder::Folders& folders)
+    : platform(platform), folder_(folders.settings), helpFolder_(folders.help),
+      extra_(folders.settings + fs::kSeparator + ExtraSettings::kFileName),
+      form1_(new Form1(*this)), safeReading_(new SafeReading(*this)) {}
 
 Program::~Program() {
     unloadSecondaryWindows();
@@ -21,6 +21,10 @@ Program::~Program() {
 
 QString Program::programFile(const QString& name) const {
     return folder_ + fs::kSeparator + name;
+}
+
+QString Program::helpFile() const {
+    return helpFolder_ + fs::kSeparator + QStringLiteral("read.txt");
 }
 
 Form2& Program::form2() {

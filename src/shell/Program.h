@@ -3,6 +3,7 @@
 #include "ExtraSettings.h"
 #include "Module1.h"
 #include "platform/Platform.h"
+#include "platform/ProgramFolder.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,7 +19,9 @@ class Frmfind;
 // One run of the program: the shared state, the platform and the windows.
 class Program final {
   public:
-    Program(Platform& platform, const QString& folder);
+    Program(Platform& platform, const program_folder::Folders& folders);
+    // Everything in one folder, as where the program was built.
+    Program(Platform& platform, const QString& folder) : Program(platform, {folder, folder}) {}
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -26,8 +29,10 @@ class Program final {
     Module1 m;
     Platform& platform;
 
-    // A file of the program folder (Options.ini, Lishi.ly, read.txt, the custom icon).
+    // A file of the program folder (Options.ini, Lishi.ly, the custom icon).
     QString programFile(const QString& name) const;
+    // read.txt, the help text.
+    QString helpFile() const;
     const QString& folder() const { return folder_; }
     // qingdengge.ini beside Options.ini.
     ExtraSettings& extra() { return extra_; }
@@ -48,6 +53,7 @@ class Program final {
 
   private:
     QString folder_;
+    QString helpFolder_;
     ExtraSettings extra_;
     Form1* form1_;
     SafeReading* safeReading_; // owned by Form1

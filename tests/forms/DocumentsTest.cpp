@@ -15,7 +15,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -378,6 +380,28 @@ TEST_F(Documents, DroppedFilesOpenInOrderOnThePlainViewOnly) {
     load(book("large.txt", QByteArray(70000, 'L')));
     drop(f().text12->viewport());
     EXPECT_EQ(f().windowTitle(), books + QStringLiteral("/large.txt"));
+}
+
+TEST_F(Documents, AHandedOverDocumentOpensAsADropOnceNoQuestionIsOpen) {
+    const QString path = book("y.log", "later");
+    f().hide(); // in the notification area
+    QMessageBox question;
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    f().openHandedOver(path);
+    QTest::qWait(400);
+    EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption) << "opened under an open question";
+
+    question.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f().windowTitle() == path; }, 5000));
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("later"));
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_EQ(menu(), QStringList{path});
+
+    f().hide();
+    f().openHandedOver(QString()); // a start without a document only brings the reader back
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_EQ(f().windowTitle(), path);
 }
 
 TEST_F(Documents, ExitRecordsTheCaretAndTheNextStartOffersToContinue) {

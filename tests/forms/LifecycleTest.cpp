@@ -10,6 +10,7 @@
 #include "text_manager/Form2.h"
 
 #include <QAction>
+#include <QDir>
 #include <QImage>
 #include <QSignalSpy>
 
@@ -63,6 +64,21 @@ TEST_F(Lifecycle, CommandLineKeepsOnlyTxtPathsWithoutTheirOuterQuotes) {
     }
     EXPECT_EQ(lifecycle::commandLineText({QStringLiteral("/a b.txt"), QStringLiteral("x")}),
               QStringLiteral("/a b.txt x"));
+}
+
+TEST(CommandLineDocument, AHandedOverPathHoldsFromAnyWorkingFolder) {
+    const struct {
+        QString commandLine;
+        QString document;
+    } cases[] = {
+        {QStringLiteral("\"/books/a b.txt\""), QStringLiteral("/books/a b.txt")},
+        {QStringLiteral("书/a.txt"), QDir::currentPath() + QStringLiteral("/书/a.txt")},
+        {QStringLiteral("  "), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lifecycle::commandLineDocument(c.commandLine), c.document)
+            << c.commandLine.toStdString();
 }
 
 TEST_F(Lifecycle, ExitWithoutEditingNeverAsks) {

@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "platform/FileFilter.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -22,8 +24,7 @@ QMessageBox::Icon toQt(Dialogs::Icon icon) {
 }
 
 QString filterOf(const Dialogs::FileRequest& r) {
-    // Qt reads the pattern from the last parentheses of an entry.
-    return r.filterDescription + QStringLiteral(" (") + r.filterPattern + u')';
+    return fileDialogFilter(r.filterDescription, r.filterPattern);
 }
 
 } // namespace

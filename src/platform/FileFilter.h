@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The filter line of a file dialog: "文本文件 (*.txt)". A description that already shows its
+// pattern ("文本文件(*.txt)") shows it once, not twice.
+QString fileDialogFilter(const QString& description, const QString& pattern);
