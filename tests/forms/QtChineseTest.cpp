@@ -29,12 +29,15 @@ TEST(QtChinese, QtsOwnWordsAreChineseWhateverTheLocale) {
     const QStringList menu = contextMenuTexts();
     const QString colours = QCoreApplication::translate("QColorDialog", "&Basic colors");
     const QString fileName = QCoreApplication::translate("QFileDialog", "File &name:");
+    const QString folder =
+        QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
     QCoreApplication::removeTranslator(catalogue.get());
 
     EXPECT_TRUE(menu.contains(QStringLiteral("复制(&C)"))) << menu.join(u'|').toStdString();
     EXPECT_TRUE(menu.contains(QStringLiteral("粘贴(&P)"))) << menu.join(u'|').toStdString();
     EXPECT_TRUE(colours.startsWith(QStringLiteral("基本颜色"))) << colours.toStdString();
     EXPECT_TRUE(fileName.startsWith(QStringLiteral("文件名称"))) << fileName.toStdString();
+    EXPECT_EQ(folder, QStringLiteral("文件夹")); // a word Qt's catalogue lacks
 }
 
 } // namespace
