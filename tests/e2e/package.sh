@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package: built from this tree, unpacked into a scratch root, its program started
-# with a fresh home folder. Installed, the settings go to the per-user folder and Help reads
-# the shared help text.
+# with a fresh home folder. Installed, the settings go to the per-user folder, Help reads the
+# shared help text and Qt's dialogs speak Chinese.
 source "$(dirname "$0")/lib.sh"
 cpack_config="$3"
 app_id="$4"
@@ -51,6 +51,33 @@ for _ in 1 2 3; do
     done
 done
 [ "$(window_title "$wid")" = "$help" ] || fail "Help did not open $help: '$(window_title "$wid")'"
+
+# Qt's own dialogs speak Chinese in this C locale: 格式 (Alt+O), the fourth item 字体色.
+colour_dialog() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true); do
+        [ "$(window_title "$id")" = "选择颜色" ] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+for _ in 1 2 3; do
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers alt+o
+    sleep 0.3
+    xdotool key Down Down Down Return
+    for _ in $(seq 30); do
+        dialog=$(colour_dialog) && break 2
+        sleep 0.1
+    done
+    xdotool key Escape
+done
+dialog=$(colour_dialog) || fail "no colour dialog titled 选择颜色"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+xdotool key Escape
+for _ in $(seq 30); do
+    colour_dialog >/dev/null || break
+    sleep 0.1
+done
 
 close_as_user "$wid" || fail "exit status $?"
 user="$HOME/.local/share/qingdengge"
