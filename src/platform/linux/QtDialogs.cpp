@@ -23,6 +23,10 @@ QMessageBox::Icon toQt(Dialogs::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Qt's own file and colour dialogs: a desktop's native one (GTK's, on GNOME) would speak the
+// session's language instead of Chinese.
+constexpr QFileDialog::Options kFileOptions = QFileDialog::DontUseNativeDialog;
+
 QString filterOf(const Dialogs::FileRequest& r) {
     return fileDialogFilter(r.filterDescription, r.filterPattern);
 }
@@ -72,17 +76,20 @@ Dialogs::Answer QtDialogs::message(QWidget* owner, const Message& m) {
 }
 
 std::optional<QString> QtDialogs::openFile(QWidget* owner, const FileRequest& r) {
-    const QString path = QFileDialog::getOpenFileName(owner, r.title, r.initialFolder, filterOf(r));
+    const QString path = QFileDialog::getOpenFileName(owner, r.title, r.initialFolder, filterOf(r),
+                                                      nullptr, kFileOptions);
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
 std::optional<QString> QtDialogs::saveFile(QWidget* owner, const FileRequest& r) {
-    const QString path = QFileDialog::getSaveFileName(owner, r.title, r.initialFolder, filterOf(r));
+    const QString path = QFileDialog::getSaveFileName(owner, r.title, r.initialFolder, filterOf(r),
+                                                      nullptr, kFileOptions);
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
 std::optional<int> QtDialogs::chooseColor(QWidget* owner) {
-    const QColor c = QColorDialog::getColor(Qt::black, owner);
+    const QColor c =
+        QColorDialog::getColor(Qt::black, owner, QString(), QColorDialog::DontUseNativeDialog);
     if (!c.isValid())
         return std::nullopt;
     return c.red() | (c.green() << 8) | (c.blue() << 16);
