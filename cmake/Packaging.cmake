@@ -2,6 +2,8 @@
 include(GNUInstallDirs)
 
 set(QDG_APP_ID "io.github.qingdengge.qingdengge" CACHE STRING "desktop and AppStream id")
+# Where the project is published: the software centre links there and shows the screenshots
+# from there (docs/screenshots of the repository).
 set(QDG_HOMEPAGE "https://github.com/qingdengge/qingdengge" CACHE STRING "the project's home page")
 set(QDG_SCREENSHOTS "${QDG_HOMEPAGE}/raw/main/docs/screenshots" CACHE STRING
   "where the screenshots of docs/screenshots are published")
@@ -19,7 +21,7 @@ add_custom_command(OUTPUT ${theme_pngs}
   COMMENT "Rendering the icon theme's pictures")
 add_custom_target(theme_icons ALL DEPENDS ${theme_pngs})
 
-configure_file(packaging/qingdengge.desktop.in ${CMAKE_BINARY_DIR}/${QDG_APP_ID}.desktop COPYONLY)
+configure_file(packaging/qingdengge.desktop ${CMAKE_BINARY_DIR}/${QDG_APP_ID}.desktop COPYONLY)
 configure_file(packaging/qingdengge.metainfo.xml.in
   ${CMAKE_BINARY_DIR}/${QDG_APP_ID}.metainfo.xml @ONLY)
 

@@ -47,7 +47,7 @@ std::unique_ptr<QTranslator> load() {
 }
 
 void install(QCoreApplication& app) {
-    QLocale::setDefault(chinese()); // dates and sizes in the file dialog
+    QLocale::setDefault(chinese()); // Qt names kinds of files and writes numbers in it
     if (std::unique_ptr<QTranslator> translator = load()) {
         translator->setParent(&app);
         app.installTranslator(translator.release());
