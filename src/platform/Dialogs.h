@@ -27,6 +27,9 @@ class Dialogs {
         QString filterDescription; // e.g. "文本文件(*.txt)"
         QString filterPattern;     // e.g. "*.txt"
         QString initialFolder;     // "" for the dialog's own default
+        // Added by a save dialog to a name typed without it, before it asks about replacing
+        // an existing file, so the question is about the file actually written.
+        QString defaultSuffix = QString(); // e.g. "txt"
     };
 
     virtual ~Dialogs() = default;

@@ -1,13 +1,66 @@
 #include "FileSystem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs {
+namespace {
+
+Failure failureOf(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return Failure::DiskFull;
+    case EACCES:
+    case EPERM:
+        return Failure::NoPermission;
+    case EROFS:
+        return Failure::ReadOnlyVolume;
+    case ENOENT:
+    case ENOTDIR:
+        return Failure::Missing;
+    case EEXIST:
+        return Failure::Exists;
+    case EISDIR:
+        return Failure::NotAFile;
+    default:
+        return Failure::Other;
+    }
+}
+
+bool writeWhole(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// A new file beside `target`, created exclusively so that no other file is touched.
+int createTemporary(const QString& target, QByteArray& name) {
+    for (int attempt = 0;; ++attempt) {
+        name = QFile::encodeName(target) + ".qdg" + QByteArray::number(::getpid()) + '-' +
+               QByteArray::number(attempt);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST || attempt == 100)
+            return fd;
+    }
+}
+
+} // namespace
 
 bool exists(const QString& path) {
     return !path.isEmpty() && QFileInfo::exists(path);
@@ -15,6 +68,23 @@ bool exists(const QString& path) {
 
 bool isFolder(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    // stat follows links and, unlike open, never waits for a FIFO's writer.
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+bool isListableFolder(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return false;
+    ::closedir(dir);
+    return true;
 }
 
 std::optional<qint64> size(const QString& path) {
@@ -33,26 +103,75 @@ std::optional<QByteArray> readAll(const QString& path) {
     return f.readAll();
 }
 
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
+Failure writeFile(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty())
+        return Failure::Missing;
+    QString target = path;
+    struct stat old {};
+    const bool existed = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    if (existed) {
+        if (!S_ISREG(old.st_mode))
+            return Failure::NotAFile; // never replace a folder, a FIFO or a device
+        target = QFileInfo(path).canonicalFilePath();
     }
-    return out.commit();
+    QByteArray temporary;
+    const int fd = createTemporary(target, temporary);
+    if (fd < 0)
+        return failureOf(errno);
+    bool ok = (!existed || ::fchmod(fd, old.st_mode & 07777) == 0) && writeWhole(fd, bytes) &&
+              ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0)
+        return Failure::None;
+    if (ok)
+        error = errno;
+    ::unlink(temporary.constData());
+    return failureOf(error);
 }
 
 bool remove(const QString& path) {
     return !path.isEmpty() && QFile::remove(path);
 }
 
-bool moveNoReplace(const QString& from, const QString& to) {
+Failure makeFolder(const QString& path) {
+    if (isFolder(path))
+        return Failure::None;
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        return Failure::None;
+    return errno == EEXIST ? Failure::NotAFile : failureOf(errno);
+}
+
+Failure moveNoReplace(const QString& from, const QString& to) {
     const QByteArray src = QFile::encodeName(from);
     const QByteArray dst = QFile::encodeName(to);
     // renameat2 with RENAME_NOREPLACE refuses an existing target atomically; it never copies.
-    return renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0;
+    if (renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return Failure::None;
+    return failureOf(errno);
+}
+
+Failure copyNoReplace(const QString& from, const QString& to) {
+    if (!isRegularFile(from))
+        return Failure::NotAFile;
+    if (exists(to))
+        return Failure::Exists;
+    const std::optional<QByteArray> bytes = readAll(from);
+    return bytes ? writeFile(to, *bytes) : Failure::Unreadable;
+}
+
+Failure moveToTrash(const QString& path) {
+    if (!exists(path))
+        return Failure::Missing;
+    // The home trash lives in the data folder, which must be there for it to be made.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    errno = 0;
+    if (QFile::moveToTrash(path))
+        return Failure::None;
+    return errno ? failureOf(errno) : Failure::Other;
 }
 
 } // namespace fs

@@ -10,15 +10,43 @@ namespace fs {
 
 inline constexpr QChar kSeparator = u'/';
 
+// Why an operation on a file did not happen; None when it did.
+enum class Failure {
+    None,
+    DiskFull,
+    NoPermission,
+    ReadOnlyVolume,
+    Missing,
+    Exists,
+    NotAFile,
+    Unreadable,
+    Other
+};
+
 bool exists(const QString& path); // files and folders alike; "" is false
 bool isFolder(const QString& path);
+// A regular file, or a link to one: the only kind of file the program reads as text.
+// Folders, FIFOs, devices and sockets are not; asking never blocks.
+bool isRegularFile(const QString& path);
+// A folder whose entries can be listed.
+bool isListableFolder(const QString& path);
 std::optional<qint64> size(const QString& path);
 // Whole content; nullopt when the file cannot be opened (a folder reads as empty).
 std::optional<QByteArray> readAll(const QString& path);
-// Creates or replaces the file safely: a failure leaves the old content.
-bool writeAll(const QString& path, const QByteArray& bytes);
+// Creates or replaces a regular file safely: a failure leaves the old content. A link is
+// kept and the file it names replaced.
+Failure writeFile(const QString& path, const QByteArray& bytes);
+inline bool writeAll(const QString& path, const QByteArray& bytes) {
+    return writeFile(path, bytes) == Failure::None;
+}
 bool remove(const QString& path);
+// Makes one folder; an existing folder is fine, an existing file of that name is not.
+Failure makeFolder(const QString& path);
 // Moves a file without replacing an existing target and without copying across volumes.
-bool moveNoReplace(const QString& from, const QString& to);
+Failure moveNoReplace(const QString& from, const QString& to);
+// Copies a regular file to a path that does not exist yet.
+Failure copyNoReplace(const QString& from, const QString& to);
+// Moves a file into the desktop's trash, where a file manager can put it back.
+Failure moveToTrash(const QString& path);
 
 } // namespace fs

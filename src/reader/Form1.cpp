@@ -3,6 +3,7 @@
 #include "platform/controls/Appearance.h"
 #include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
+#include "platform/controls/ModalWindows.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/DocumentLoader.h"
@@ -18,6 +19,7 @@
 #include "shell/Program.h"
 #include "shell/Rules.h"
 #include "text_manager/TextOperations.h"
+#include "tools/AboutBox.h"
 #include "tools/Frmclosesceen.h"
 #include "tools/Frmoption.h"
 #include "tools/RestReminder.h"
@@ -74,6 +76,7 @@ void Form1::connectCommands() {
     for (int i = 0; i < int(Manufindx.size()); ++i)
         connect(Manufindx[i], &QAction::triggered, this,
                 [this, i] { web_links::Open(program_, i); });
+    connect(ManuMYsite, &QAction::triggered, this, [this] { about_box::Show(program_); });
     connect(Manufind, &QAction::triggered, this, [this] { program_.frmfind().showFind(); });
     connect(Manutihuan, &QAction::triggered, this, [this] { program_.frmfind().showReplace(); });
     connect(frm2, &QAction::triggered, this, [this] { text_ops::OpenTextManager(program_); });
@@ -96,13 +99,21 @@ void Form1::connectCommands() {
     connect(Fcolor, &QAction::triggered, this, [this] { format::ChooseTextColor(program_); });
     connect(Bcolor, &QAction::triggered, this, [this] { format::ChooseBackColor(program_); });
     connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);
-    connect(&program_.platform.sessionEnd, &SessionEnd::ending, this, [this] {
-        if (unloaded_)
-            return;
-        lifecycle::EndSession(program_);
-        unloaded_ = true;
-        emit unloaded();
-    });
+    connect(&program_.platform.sessionEnd, &SessionEnd::ending, this, &Form1::endSession);
+}
+
+void Form1::endSession() {
+    if (unloaded_)
+        return;
+    // An open question belongs to a handler still running: close it first, and let the
+    // windows go only once that handler has returned.
+    if (modal_windows::closeAll()) {
+        QTimer::singleShot(0, this, &Form1::endSession);
+        return;
+    }
+    lifecycle::EndSession(program_);
+    unloaded_ = true;
+    emit unloaded();
 }
 
 void Form1::viewKeyDown(int keyCode) {

@@ -112,6 +112,7 @@ class Form1 final : public QMainWindow {
     // The keys that minimise the reader, in the views and in the window alike.
     bool minimiseKey(int keyCode);
     void openWhenAnswered(const QString& path);
+    void endSession(); // the desktop session ends, or the system asks the program to stop
 
     Program& program_;
     bool unloaded_ = false;

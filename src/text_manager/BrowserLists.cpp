@@ -1,15 +1,24 @@
 #include "BrowserLists.h"
 
+#include "NaturalOrder.h"
 #include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString cleanFolder(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Names in reading order: 第2章 before 第10章.
+QStringList sortedNaturally(QStringList names) {
+    std::sort(names.begin(), names.end(), natural_order::less);
+    return names;
 }
 
 } // namespace
@@ -62,6 +71,10 @@ bool FolderList::setPath(const QString& folder) {
     if (!fs::isFolder(folder))
         return false;
     const QString clean = cleanFolder(folder);
+    if (!fs::isListableFolder(clean)) {
+        emit unreadable(clean);
+        return false;
+    }
     const bool changed = clean != path_;
     path_ = clean;
     fill();
@@ -86,11 +99,11 @@ void FolderList::fill() {
         ++depth;
     }
     setCurrentRow(count() - 1);
-    QDir dir(path_);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub.fileName(), this);
-        item->setData(Qt::UserRole, sub.absoluteFilePath());
+    const QDir dir(path_);
+    for (const QString& sub :
+         sortedNaturally(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort))) {
+        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + sub, this);
+        item->setData(Qt::UserRole, dir.filePath(sub));
     }
 }
 
@@ -100,7 +113,7 @@ FileList::FileList(QWidget* parent, const QString& pattern)
 }
 
 bool FileList::setPath(const QString& folder) {
-    if (!fs::isFolder(folder))
+    if (!fs::isFolder(folder) || !fs::isListableFolder(folder))
         return false;
     path_ = cleanFolder(folder);
     refresh();
@@ -122,9 +135,13 @@ void FileList::refresh() {
     clear();
     if (path_.isEmpty())
         return;
-    QDir dir(path_, pattern_, QDir::Name | QDir::IgnoreCase,
-             QDir::Files | QDir::Hidden | QDir::System);
-    addItems(dir.entryList());
+    // Regular files only (or links to them): FIFOs and devices are never offered for reading.
+    const QDir dir(path_, pattern_, QDir::NoSort, QDir::Files | QDir::Hidden);
+    QStringList names;
+    for (const QString& name : dir.entryList())
+        if (fs::isRegularFile(dir.filePath(name)))
+            names.append(name);
+    addItems(sortedNaturally(names));
 }
 
 QStringList FileList::selectedPaths() const {

@@ -29,18 +29,20 @@ class FolderList final : public QListWidget {
   public:
     explicit FolderList(QWidget* parent);
     QString path() const { return path_; }
+    // False for a path that is no folder, or a folder that cannot be listed (unreadable()).
     bool setPath(const QString& folder);
 
   signals:
     void change();
+    void unreadable(const QString& folder);
 
   private:
     void fill();
     QString path_;
 };
 
-// The files of one folder matching a pattern, hidden ones included, sorted by name without
-// regard to case; several can be selected with Shift and Ctrl.
+// The regular files of one folder matching a pattern, hidden ones included, in natural order
+// (numbers by value, letter case ignored); several can be selected with Shift and Ctrl.
 class FileList final : public QListWidget {
     Q_OBJECT
   public:

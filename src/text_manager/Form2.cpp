@@ -7,13 +7,16 @@
 #include "platform/controls/DocumentView.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
+#include "shell/Messages.h"
 #include "shell/Program.h"
 #include "shell/Rules.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +73,12 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
 
     connect(Drive1, &DriveList::change, this, [this] { Dir1->setPath(Drive1->currentFolder()); });
     connect(Dir1, &FolderList::change, this, &Form2::dirChanged);
+    connect(Dir1, &FolderList::unreadable, this, [this](const QString& folder) {
+        if (isVisible()) // the folder saved at the last exit is left quietly at start-up
+            program_.platform.dialogs.message(this,
+                                              notice(QStringLiteral("无法读取文件夹“") + folder +
+                                                     QStringLiteral("”，没有读取权限。")));
+    });
     connect(Check1, &QCheckBox::toggled, this, &Form2::check1Clicked);
     connect(Command2, &QPushButton::clicked, this, [this] {
         program_.form1().setFocus();
@@ -96,6 +105,8 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
     Check1->setChecked(false);
     Check2->setChecked(true);
     Combo1->setCurrentIndex(0);
+    // A window loaded afresh shows the working folder until told otherwise.
+    Drive1->setDrive(QDir::currentPath());
 }
 
 void Form2::dirChanged() {
@@ -112,6 +123,14 @@ void Form2::check1Clicked(bool ticked) {
     }
     File1->clearSelection();
     Label2->clear();
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Command2->click(); // the window's cancel button
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

@@ -43,6 +43,7 @@ class Form2 final : public QWidget {
     bool HideAfterRead = true; // merged reading from the button, not from a click in the list
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,9 +1,11 @@
 #include "Splitter.h"
 
+#include "platform/AnsiCodec.h"
 #include "shell/Rules.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
-#include <limits>
 
 namespace splitter {
 namespace {
@@ -16,32 +18,69 @@ const QString kFooter = QStringLiteral(
 
 } // namespace
 
-QStringList SplitIntoParts(const QString& text, int partLength) {
+std::optional<int> partLength(const QString& box) {
+    static const QRegularExpression whole(QStringLiteral("^\\+?[0-9]+$"));
+    const QString text = rules::trimBlanks(box);
+    if (!whole.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < 1 || value > kLongestPart)
+        return std::nullopt;
+    return int(value);
+}
+
+qint64 partCount(qint64 textLength, int partLength) {
     if (partLength < 0)
-        return {}; // a negative count of parts: none
-    const QString s = rules::trimBlanks(text);
-    const qsizetype n = partLength > 0 ? text.size() / partLength : 0;
-    QStringList bodies;
-    QString carry;
-    for (qsizetype j = 0; j <= n; ++j) {
-        const qsizetype start = j * qsizetype(partLength);
-        const QString chunk = rules::trimBlanks(
-            start < s.size() ? QStringView(s).mid(start, partLength) : QStringView());
-        const qsizetype p = chunk.lastIndexOf(kFullStop) + 1; // 1-based, 0 when none
-        if (p >= chunk.size() - kSentenceSlack) {
-            bodies.append(rules::trimBlanks(carry + chunk.left(p)));
-            carry = rules::trimBlanks(QStringView(chunk).mid(p));
-        } else {
-            bodies.append(carry + chunk);
-            carry.clear();
-        }
+        return 0; // a negative count of parts: none
+    return (partLength > 0 ? textLength / partLength : 0) + 1;
+}
+
+PartCutter::PartCutter(const QString& text, int partLength)
+    : s_(rules::trimBlanks(text)), length_(partLength), count_(partCount(text.size(), partLength)) {
+}
+
+qsizetype PartCutter::boundary(qint64 j) const {
+    const qsizetype at = qsizetype(std::min<qint64>(j * length_, s_.size()));
+    // Both halves of a surrogate pair go to the same chunk.
+    if (at > 0 && at < s_.size() && s_[at - 1].isHighSurrogate() && s_[at].isLowSurrogate())
+        return at + 1;
+    return at;
+}
+
+bool PartCutter::next(QString& body) {
+    if (j_ >= count_)
+        return false;
+    const qsizetype start = boundary(j_);
+    const QString chunk = rules::trimBlanks(QStringView(s_).mid(start, boundary(j_ + 1) - start));
+    ++j_;
+    const qsizetype p = chunk.lastIndexOf(kFullStop) + 1; // 1-based, 0 when none
+    if (p >= chunk.size() - kSentenceSlack) {
+        body = rules::trimBlanks(carry_ + chunk.left(p));
+        carry_ = rules::trimBlanks(QStringView(chunk).mid(p));
+    } else {
+        body = carry_ + chunk;
+        carry_.clear();
     }
-    bodies.last() += carry; // the end of the text is never lost
+    if (j_ == count_)
+        body += carry_; // the end of the text is never lost
+    return true;
+}
+
+QStringList SplitIntoParts(const QString& text, int partLength) {
+    QStringList bodies;
+    PartCutter cutter(text, partLength);
+    for (QString body; cutter.next(body);)
+        bodies.append(body);
     return bodies;
 }
 
 QString partFileText(const QString& body) {
     return body + QStringLiteral("\r\n") + kFooter + QStringLiteral("\r\n");
+}
+
+QByteArray partFileBytes(const QString& body) {
+    return ansi::encode(partFileText(body));
 }
 
 QString sizeEstimate(double charactersPerPart) {

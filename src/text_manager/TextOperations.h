@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -12,10 +13,11 @@ namespace text_ops {
 enum class Mode { MergeRead, Split };
 
 struct Collected {
-    QString text;      // the files' texts in list order
-    QString lastPath;  // the last file read
-    QString baseName;  // its name without ".txt"
-    int sizeTotal = 0; // kilobyte size classes, summed
+    QString text;           // the files' texts in list order
+    QString lastPath;       // the last file read
+    QString baseName;       // its name without ".txt"
+    int sizeTotal = 0;      // kilobyte size classes, summed
+    QStringList unreadable; // names of the selected files that could not be read
 };
 
 // Reads the selected files of File1; nullopt when nothing is selected.

@@ -6,12 +6,14 @@
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
+#include "shell/Messages.h"
 #include "shell/Program.h"
 #include "shell/Rules.h"
 #include "text_manager/Form2.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,21 @@ QCheckBox* box(const QString& caption, QWidget* parent, const QString& tip = {})
 
 void setRestCountdown(Form1& f, int minutes) {
     vb::setTag(f.Timer4, QString::number(minutes));
+}
+
+bool sameContent(const QString& a, const QString& b) {
+    const std::optional<QByteArray> x = fs::readAll(a), y = fs::readAll(b);
+    return x && y && *x == *y;
+}
+
+// A copy of the chosen icon in the program folder; the same icon already there is fine.
+fs::Failure copyIntoProgramFolder(const QString& chosen, const QString& target) {
+    if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return fs::Failure::None;
+    const fs::Failure failure = fs::copyNoReplace(chosen, target);
+    if (failure == fs::Failure::Exists && sameContent(chosen, target))
+        return fs::Failure::None;
+    return failure;
 }
 
 } // namespace
@@ -168,10 +185,10 @@ void Frmoption::reminderClicked(bool on) {
 void Frmoption::reminderEdited() {
     Module1& m = program_.m;
     const double value = rules::numericPrefix(rules::trimBlanks(Text1->text()));
-    // A number a 16-bit period cannot hold leaves the period as it was.
+    // A period "确定" would refuse (below 0, or more than 16 bits hold) leaves it as it was.
     if (!Check2->isChecked())
         m.ReminderMinutes = 0;
-    else if (const auto minutes = rules::toInt16(value))
+    else if (const auto minutes = rules::toInt16(value); minutes && value >= 0)
         m.ReminderMinutes = *minutes;
     setRestCountdown(program_.form1(), m.ReminderMinutes);
 }
@@ -229,8 +246,17 @@ void Frmoption::customIconReleased() {
     }
     const QString name = rules::trimBlanks(chosen->mid(chosen->lastIndexOf(fs::kSeparator) + 1));
     const QString target = program_.programFile(name);
-    if (*chosen != target)
-        fs::moveNoReplace(*chosen, target); // the icon lives in the program folder
+    // The icon lives in the program folder; the user's own file stays where it was.
+    if (const fs::Failure failure = copyIntoProgramFolder(*chosen, target);
+        failure != fs::Failure::None) {
+        program_.platform.dialogs.message(
+            this, notice(QStringLiteral("图标未能复制到程序文件夹（") + failureText(failure) +
+                         QStringLiteral("），自定义图标未设置。")));
+        CheckYouico->setChecked(false);
+        m.IconFile.clear();
+        restoreDefaultIcons();
+        return;
+    }
     m.IconFile = target;
     const QIcon icon(target);
     if (!icon.availableSizes().isEmpty()) {

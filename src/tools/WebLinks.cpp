@@ -8,13 +8,18 @@
 namespace web_links {
 namespace {
 
-// A site that no longer has a home page of its own is looked up instead.
-QString searchFor(const QString& name) {
-    QUrl url(QStringLiteral("https://www.baidu.com/s"));
+// A search on one engine: base is its search page, key the name of its query item.
+QString search(const QString& base, const QString& key, const QString& words) {
+    QUrl url(base);
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("wd"), name);
+    query.addQueryItem(key, words);
     url.setQuery(query);
     return url.toString(QUrl::FullyEncoded);
+}
+
+// A site that no longer has a home page of its own is looked up instead.
+QString searchFor(const QString& name) {
+    return search(QStringLiteral("https://www.baidu.com/s"), QStringLiteral("wd"), name);
 }
 
 } // namespace
@@ -28,7 +33,8 @@ QString address(int index) {
     case 2:
         return QStringLiteral("https://top.baidu.com/board?tab=novel");
     case 3:
-        return searchFor(QStringLiteral("小说搜索排行"));
+        return search(QStringLiteral("https://www.google.com.hk/search"), QStringLiteral("q"),
+                      QStringLiteral("小说搜索排行"));
     case 4:
         return searchFor(QStringLiteral("爱搜书网"));
     case 5:

@@ -99,6 +99,21 @@ TEST_F(SettingsDialog, ANegativePeriodIsRefusedAndTheDialogStays) {
     EXPECT_TRUE(d.isVisible());
 }
 
+TEST_F(SettingsDialog, ARefusedPeriodNeverTakesEffect) {
+    program->m.ReminderMinutes = 30;
+    vb::setTag(f().Timer4, QStringLiteral("30"));
+    Frmoption& d = dialog();
+    d.Text1->setText(QStringLiteral("-5"));
+    emit d.Text1->editingFinished(); // leaving the box
+    d.Command2->click();             // refused
+    d.Command1->click();             // then "取消"
+    EXPECT_EQ(program->m.ReminderMinutes, 30);
+    EXPECT_EQ(vb::tag(f().Timer4), QStringLiteral("30"));
+    for (int minute = 0; minute < 5; ++minute)
+        emit f().Timer4->tick();
+    EXPECT_EQ(fake.dialogs.messages.size(), 1); // the refusal only, no reminder
+}
+
 TEST_F(SettingsDialog, EditingUnlocksAndLockingFollowsCheck4) {
     Frmoption& d = dialog();
     d.Check1->setChecked(true);
@@ -129,7 +144,7 @@ TEST_F(SettingsDialog, PageButtonsAndNextFileOptions) {
     EXPECT_FALSE(program->m.ArrowKeyNextFile);
 }
 
-TEST_F(SettingsDialog, CustomIconMovesIntoTheProgramFolderAndCanBeTakenBack) {
+TEST_F(SettingsDialog, CustomIconIsCopiedIntoTheProgramFolderAndCanBeTakenBack) {
     QDir().mkpath(file("icons"));
     const QString chosen = makeIcon(file("icons/a.ico"), Qt::red);
     Frmoption& d = dialog();
@@ -140,7 +155,7 @@ TEST_F(SettingsDialog, CustomIconMovesIntoTheProgramFolderAndCanBeTakenBack) {
               QStringLiteral("图标文件(*.ico)"));
     EXPECT_EQ(program->m.IconFile, file("a.ico"));
     EXPECT_TRUE(QFile::exists(file("a.ico")));
-    EXPECT_FALSE(QFile::exists(chosen)); // moved, not copied
+    EXPECT_TRUE(QFile::exists(chosen)); // copied: the user's file stays where it was
     EXPECT_EQ(colour(f().windowIcon()), QColor(Qt::red));
     EXPECT_EQ(colour(program->form2().windowIcon()), QColor(Qt::red));
     EXPECT_FALSE(d.Picture1->isHidden());
@@ -153,6 +168,30 @@ TEST_F(SettingsDialog, CustomIconMovesIntoTheProgramFolderAndCanBeTakenBack) {
 
     ASSERT_TRUE(lifecycle::Unload(*program));
     EXPECT_TRUE(readFile("Options.ini").contains("\r\nIconame=\r\n"));
+}
+
+TEST_F(SettingsDialog, AnIconThatCannotBeCopiedIsReportedAndNotTicked) {
+    QDir().mkpath(file("icons"));
+    const QString chosen = makeIcon(file("icons/a.ico"), Qt::red);
+    makeIcon(file("a.ico"), Qt::green); // another icon of that name is in the program folder
+    Frmoption& d = dialog();
+    d.CheckYouico->setChecked(true);
+    fake.dialogs.fileAnswers.enqueue(chosen);
+    releaseOverIconBox();
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_EQ(fake.dialogs.messages[0].text,
+              QStringLiteral("图标未能复制到程序文件夹（同名文件已存在），自定义图标未设置。"));
+    EXPECT_FALSE(d.CheckYouico->isChecked());
+    EXPECT_EQ(program->m.IconFile, QString());
+    EXPECT_NE(colour(f().windowIcon()), QColor(Qt::green));
+
+    QFile::copy(chosen, file("icons/same.ico"));
+    QFile::copy(chosen, file("same.ico")); // the very same icon already there is used
+    d.CheckYouico->setChecked(true);
+    fake.dialogs.fileAnswers.enqueue(file("icons/same.ico"));
+    releaseOverIconBox();
+    EXPECT_EQ(program->m.IconFile, file("same.ico"));
+    EXPECT_EQ(fake.dialogs.messages.size(), 1);
 }
 
 TEST_F(SettingsDialog, AnIconAlreadyInTheProgramFolderIsUsedInPlaceAndCancelTurnsItOff) {

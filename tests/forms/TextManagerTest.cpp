@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodec.h"
 #include "platform/controls/DocumentView.h"
+#include "platform/linux/QtDialogs.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "shell/Lifecycle.h"
@@ -11,15 +12,57 @@
 #include "text_manager/TextOperations.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// The desktop's trash of a home folder of our own, for as long as it lives.
+struct TrashAt {
+    explicit TrashAt(const QString& home)
+        : files(home + QStringLiteral("/data/Trash/files")), oldHome(qgetenv("HOME")),
+          oldData(qgetenv("XDG_DATA_HOME")) {
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
+    }
+    ~TrashAt() {
+        qputenv("HOME", oldHome);
+        oldData.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", oldData);
+    }
+    QString files;
+    QByteArray oldHome, oldData;
+};
+
+// Root passes every permission check: while this lives, the program acts as "nobody".
+struct WithoutRootRights {
+    WithoutRootRights() {
+        if (::geteuid() != 0)
+            return;
+        const passwd* nobody = ::getpwnam("nobody");
+        dropped = nobody && ::seteuid(nobody->pw_uid) == 0;
+    }
+    ~WithoutRootRights() {
+        if (dropped) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    bool dropped = false;
+};
 
 class TextManager : public ProgramFixture {
   protected:
@@ -54,11 +97,19 @@ class TextManager : public ProgramFixture {
     QString folder;
 };
 
-TEST_F(TextManager, ListsTxtFilesInTextOrderAndFollowsTheFolder) {
-    for (const char* name : {"2.txt", "10.txt", "1.txt", "a.log", ".hidden.txt"})
-        put(QString::fromLatin1(name), "x");
+TEST_F(TextManager, ListsRegularTxtFilesInReadingOrderAndFollowsTheFolder) {
+    for (const char* name : {"第10章.txt", "第2章.txt", "10.txt", "9.txt", "a.log", ".hidden.txt"})
+        put(QString::fromUtf8(name), "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.txt")).constData(), 0600),
+              0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/zero.txt")));
+    ASSERT_TRUE(
+        QFile::link(folder + QStringLiteral("/9.txt"), folder + QStringLiteral("/link.txt")));
+    QDir(folder).mkdir(QStringLiteral("sub.txt"));
     browse();
-    EXPECT_EQ(listed(), (QStringList{".hidden.txt", "1.txt", "10.txt", "2.txt"}));
+    EXPECT_EQ(listed(),
+              (QStringList{".hidden.txt", "9.txt", "10.txt", "link.txt",
+                           QString::fromUtf8("第2章.txt"), QString::fromUtf8("第10章.txt")}));
     EXPECT_EQ(program->m.ManagerDir, folder);
 }
 
@@ -84,26 +135,32 @@ TEST_F(TextManager, SizeLabelSumsKilobyteClasses) {
     EXPECT_EQ(c->baseName, QStringLiteral("b"));
 }
 
-TEST_F(TextManager, DeletingTakesTheSelectionOrEverythingAfterAYes) {
+TEST_F(TextManager, DeletingMovesExactlyTheShownSelectionToTheTrashAfterAYes) {
+    const TrashAt trash(file("home"));
     for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"})
-        put(QString::fromLatin1(name), "x");
+        put(QString::fromLatin1(name), name);
     browse();
     select({"3.txt"});
     f2().Command4->click(); // no answer queued: the default, No
     EXPECT_EQ(listed().size(), 5);
     ASSERT_EQ(fake.dialogs.messages.size(), 1);
-    EXPECT_EQ(fake.dialogs.messages[0].text, QStringLiteral("确实要删除文件么？"));
+    EXPECT_EQ(fake.dialogs.messages[0].text,
+              QStringLiteral("确实要删除这1个文件么？\n文件将移到回收站。"));
     EXPECT_EQ(fake.dialogs.messages[0].defaultAnswer, Dialogs::Answer::No);
 
+    f2().Check1->setChecked(true); // all five marked, then one clicked: that one only
+    select({"2.txt", "4.txt"});
     fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
     f2().Command4->click();
-    EXPECT_EQ(listed(), (QStringList{"1.txt", "2.txt", "4.txt", "5.txt"}));
+    EXPECT_EQ(fake.dialogs.messages.last().text,
+              QStringLiteral("确实要删除这2个文件么？\n文件将移到回收站。"));
+    EXPECT_EQ(listed(), (QStringList{"1.txt", "3.txt", "5.txt"}));
+    EXPECT_EQ(bytesOf(trash.files + QStringLiteral("/4.txt")), QByteArray("4.txt"));
+    EXPECT_EQ(fake.dialogs.messages.size(), 2); // nothing failed, nothing more to say
 
-    f2().Check1->setChecked(true);
-    f2().File1->item(0)->setSelected(false); // unmarked since: still deleted
-    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
+    f2().File1->clearSelection();
     f2().Command4->click();
-    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(fake.dialogs.messages.size(), 2); // nothing selected: no question
 }
 
 TEST_F(TextManager, MergeSaveJoinsTheBytesAndBacksUpTheSources) {
@@ -113,12 +170,85 @@ TEST_F(TextManager, MergeSaveJoinsTheBytesAndBacksUpTheSources) {
     select({"a.txt", "b.txt"});
     fake.dialogs.fileAnswers.enqueue(folder + QString::fromUtf8("/合并.txt"));
     f2().Command1->click();
-    EXPECT_EQ(bytesOf(folder + QString::fromUtf8("/合并.txt.txt")), QByteArray("ABCD"));
+    EXPECT_EQ(fake.dialogs.fileRequests.last().defaultSuffix, QStringLiteral("txt"));
+    EXPECT_EQ(bytesOf(folder + QString::fromUtf8("/合并.txt")), QByteArray("ABCD"));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/txtbak/a.txt")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/a.txt")));
-    EXPECT_EQ(listed(), QStringList{QString::fromUtf8("合并.txt.txt")});
+    EXPECT_EQ(listed(), QStringList{QString::fromUtf8("合并.txt")});
     EXPECT_EQ(fake.dialogs.messages.last().text, QStringLiteral("文本合并完毕,请继续阅读"));
     EXPECT_EQ(program->m.CurrentFile, QString());
+}
+
+TEST_F(TextManager, MergeSaveReplacesAFileWithoutTheSuffixOnlyWhenTheUserSaysSo) {
+    put("a.txt", "AB");
+    put("old.txt", "a much longer old text");
+    browse();
+    f2().Check2->setChecked(false);
+    select({"a.txt"});
+    fake.dialogs.fileAnswers.enqueue(folder + QStringLiteral("/old")); // a dialog that added none
+    f2().Command1->click();
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_EQ(fake.dialogs.messages[0].text, QString::fromUtf8("“old.txt”已存在。\n要替换它吗？"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/old.txt")), QByteArray("a much longer old text"));
+
+    fake.dialogs.fileAnswers.enqueue(folder + QStringLiteral("/old"));
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
+    f2().Command1->click();
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/old.txt")), QByteArray("AB")); // cut to length
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/old.txt.txt")));
+}
+
+TEST_F(TextManager, AFailedMergeNamesTheReasonAndMovesNoSource) {
+    put("a.txt", "AB");
+    put("b.txt", "CD");
+    QDir(folder).mkdir(QStringLiteral("taken.txt"));
+    browse();
+    const struct {
+        QString output;
+        QString message;
+    } cases[] = {
+        {folder + QStringLiteral("/gone/m.txt"),
+         QStringLiteral("文本未合并：文件或文件夹不存在。原文件都未改动。")},
+        {folder + QStringLiteral("/taken.txt"),
+         QStringLiteral("文本未合并：不是普通文件。原文件都未改动。")},
+        {folder + QStringLiteral("/b.txt"),
+         QString::fromUtf8("“b.txt”是要合并的文件之一，不能用作合并后的文件。")},
+    };
+    for (const auto& c : cases) {
+        select({"a.txt", "b.txt"});
+        fake.dialogs.fileAnswers.enqueue(c.output);
+        f2().Command1->click();
+        ASSERT_FALSE(fake.dialogs.messages.isEmpty()) << c.output.toStdString();
+        EXPECT_EQ(fake.dialogs.messages.last().text, c.message);
+        EXPECT_EQ(bytesOf(folder + QStringLiteral("/a.txt")), QByteArray("AB"));
+        EXPECT_EQ(bytesOf(folder + QStringLiteral("/b.txt")), QByteArray("CD"));
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/txtbak")));
+    }
+
+    select({"a.txt", "b.txt"});
+    QFile::remove(folder + QStringLiteral("/a.txt")); // gone since the list was shown
+    fake.dialogs.fileAnswers.enqueue(folder + QStringLiteral("/m.txt"));
+    f2().Command1->click();
+    EXPECT_EQ(fake.dialogs.messages.last().text,
+              QString::fromUtf8("无法读取“a.txt”，文本未合并。"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/m.txt")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/b.txt")));
+}
+
+TEST_F(TextManager, ASourceThatCannotGoIntoTheBackupIsNamed) {
+    put("a.txt", "AB");
+    put("b.txt", "CD");
+    QDir(folder).mkpath(QStringLiteral("txtbak"));
+    QFile::copy(folder + QStringLiteral("/b.txt"), folder + QStringLiteral("/txtbak/b.txt"));
+    browse();
+    select({"a.txt", "b.txt"});
+    fake.dialogs.fileAnswers.enqueue(folder + QStringLiteral("/m.txt"));
+    f2().Command1->click();
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/m.txt")), QByteArray("ABCD"));
+    EXPECT_EQ(fake.dialogs.messages.last().text,
+              QString::fromUtf8(
+                  "合并文件已保存，但以下原文件未能移入txtbak：\n“b.txt”（同名文件已存在）"));
+    EXPECT_EQ(listed(), (QStringList{"b.txt", "m.txt"}));
 }
 
 TEST_F(TextManager, MergeReadFromTheButtonShowsTheJoinedTexts) {
@@ -180,6 +310,88 @@ TEST_F(TextManager, PartSizeBoxShowsItsEstimate) {
     EXPECT_EQ(f2().Label2->text(), QStringLiteral("约1K"));
 }
 
+TEST_F(TextManager, SplitRefusesSizesThatAreNoPartLengthWithAMessage) {
+    put("b.txt", "abcdef");
+    browse();
+    select({"b.txt"});
+    for (const char* box : {"0", "-5", "abc", "12abc", "99999999999"}) {
+        fake.dialogs.messages.clear();
+        f2().Text1->setText(QString::fromLatin1(box));
+        f2().Command3[1]->click();
+        ASSERT_EQ(fake.dialogs.messages.size(), 1) << box;
+        EXPECT_EQ(fake.dialogs.messages[0].text,
+                  QStringLiteral("“单文件字数”应是1到10000000之间的整数。"));
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/b"))) << box;
+    }
+}
+
+TEST_F(TextManager, SplitAsksBeforeMoreThanAThousandPartsAndReportsAFailedWrite) {
+    put("b.txt", QByteArray(3000, 'x'));
+    browse();
+    select({"b.txt"});
+    f2().Text1->setText(QStringLiteral("2"));
+    f2().Command3[1]->click(); // no answer queued: the default, No
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_EQ(fake.dialogs.messages[0].text, QStringLiteral("将分割成1501个文件，确实要继续么？"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/b")));
+
+    f2().Text1->setText(QStringLiteral("1000"));
+    QDir(folder).mkpath(QStringLiteral("b/3.txt")); // part 3 cannot be written
+    f2().Command3[1]->click();
+    EXPECT_EQ(fake.dialogs.messages.last().text,
+              QString::fromUtf8(
+                  "文本分割未完成：“3.txt”未能写入（不是普通文件），已写入2个文件，共4个。"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/b/2.txt")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/b/4.txt")));
+}
+
+TEST_F(TextManager, SplitKeepsCharactersOutsideTheBmpWhole) {
+    const QString wide = QString::fromUcs4(U"\U00020000"); // valid GB18030, four bytes
+    put("b.txt", ansi::encode(wide.repeated(7)));
+    browse();
+    select({"b.txt"});
+    f2().Text1->setText(QStringLiteral("3"));
+    f2().Command3[1]->click();
+    QString joined;
+    for (int k = 1; QFile::exists(folder + QStringLiteral("/b/%1.txt").arg(k)); ++k) {
+        const QString part = ansi::decode(bytesOf(folder + QStringLiteral("/b/%1.txt").arg(k)));
+        joined += part.left(part.indexOf(QStringLiteral("\r\n")));
+    }
+    EXPECT_EQ(joined, wide.repeated(7));
+}
+
+TEST_F(TextManager, EscClosesTheWindowAndAFreshOneListsTheWorkingFolder) {
+    browse();
+    f2().show();
+    QTest::keyClick(f2().File1, Qt::Key_Escape);
+    EXPECT_FALSE(f2().isVisible());
+
+    f2().show();
+    f2().close(); // the close box unloads it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f().frm2->trigger(); // no current document
+    EXPECT_EQ(f2().Dir1->path(), QDir::currentPath());
+    EXPECT_EQ(f2().File1->path(), QDir::currentPath());
+}
+
+TEST_F(TextManager, AFolderThatCannotBeReadSaysSo) {
+    QDir().mkpath(folder + QStringLiteral("/closed"));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(folder + QStringLiteral("/closed")).constData(), 0311);
+    browse();
+    f2().show();
+    {
+        const WithoutRootRights user;
+        EXPECT_FALSE(f2().Dir1->setPath(folder + QStringLiteral("/closed")));
+    }
+    ::chmod(QFile::encodeName(folder + QStringLiteral("/closed")).constData(), 0755);
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_EQ(fake.dialogs.messages[0].text, QStringLiteral("无法读取文件夹“") + folder +
+                                                 QStringLiteral("/closed”，没有读取权限。"));
+    EXPECT_EQ(f2().Dir1->path(), folder); // the lists stay as they were
+}
+
 TEST_F(TextManager, WebPageModeHasNoMerge) {
     put("a.txt", "AB");
     put("p.htm", "<p>");
@@ -192,6 +404,38 @@ TEST_F(TextManager, WebPageModeHasNoMerge) {
     f2().Check1->setChecked(true);
     f2().Command1->click();
     EXPECT_TRUE(fake.dialogs.fileRequests.isEmpty());
+}
+
+TEST(TextManagerSessionEnd, AnOpenQuestionIsClosedBeforeItsWindowGoes) {
+    QTemporaryDir dir;
+    FakePlatform fake;
+    QtDialogs real; // a question in an event loop of its own, as on the desktop
+    Platform platform{real, fake.tray, fake.windows, fake.desktop, fake.sessionEnd};
+    Program program(platform, dir.path());
+    lifecycle::Load(program, QString());
+    QFile(dir.filePath(QStringLiteral("a.txt"))).open(QIODevice::WriteOnly);
+    Form2& f2 = program.form2();
+    ASSERT_TRUE(f2.Dir1->setPath(dir.path()));
+    f2.File1->selectAll();
+    f2.show();
+
+    QSignalSpy unloaded(&program.form1(), &Form1::unloaded);
+    QEventLoop main;
+    QObject::connect(&program.form1(), &Form1::unloaded, &main, &QEventLoop::quit);
+    QTimer::singleShot(0, f2.Command4, &QPushButton::click); // asks "确实要删除…"
+    QTimer ask;
+    QObject::connect(&ask, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget()) {
+            ask.stop();
+            emit fake.sessionEnd.ending(); // the session ends while the question is open
+        }
+    });
+    ask.start(10);
+    QTimer::singleShot(10000, &main, &QEventLoop::quit);
+    main.exec();
+    EXPECT_EQ(unloaded.count(), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("a.txt")))); // closed as No
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Options.ini"))));
 }
 
 } // namespace

@@ -129,6 +129,22 @@ TEST_F(Tools, NovelSitesOpenInTheBrowser) {
     EXPECT_EQ(fake.desktop.urls[5], QStringLiteral("https://www.qidian.com/"));
     EXPECT_TRUE(
         fake.desktop.urls[4].startsWith(QStringLiteral("https://www.baidu.com/s?wd=%E7%88%B1")));
+    // "谷歌小说搜索排行" searches Google for what it names.
+    EXPECT_EQ(fake.desktop.urls[3],
+              QStringLiteral("https://www.google.com.hk/"
+                             "search?q=%E5%B0%8F%E8%AF%B4%E6%90%9C%E7%B4%A2%E6%8E%92%E8%A1%8C"));
+}
+
+TEST_F(Tools, VisitingTheHomePageTellsWhereTheProgramAndItsFilesAre) {
+    f().ManuMYsite->trigger();
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    const Dialogs::Message& about = fake.dialogs.messages[0];
+    EXPECT_EQ(about.title, QStringLiteral("关于青灯阁"));
+    EXPECT_TRUE(about.text.startsWith(QStringLiteral("青灯阁 V1.6.2"))) << about.text.toStdString();
+    for (const QString& expected : {QCoreApplication::applicationDirPath(), file("Options.ini"),
+                                    file("qingdengge.ini"), file("Lishi.ly"), file("read.txt")})
+        EXPECT_TRUE(about.text.contains(expected)) << expected.toStdString();
+    EXPECT_TRUE(fake.desktop.urls.isEmpty());
 }
 
 } // namespace

@@ -48,6 +48,45 @@ TEST(Splitter, ZeroLengthWritesOneEmptyPartAndANegativeOneNone) {
     EXPECT_EQ(SplitIntoParts(QStringLiteral("abc"), -3), QStringList());
 }
 
+TEST(Splitter, NoCutFallsInsideACharacterOutsideTheBmp) {
+    const QString wide = QString::fromUcs4(U"\U00020000"); // two UTF-16 code units
+    for (int length : {1, 3, 5, 7}) {
+        const QString text = wide.repeated(9) + QStringLiteral("x");
+        const QStringList parts = SplitIntoParts(text, length);
+        EXPECT_EQ(parts.join(QString()), text) << length;
+        for (const QString& part : parts) {
+            EXPECT_FALSE(!part.isEmpty() && part.front().isLowSurrogate()) << length;
+            EXPECT_FALSE(!part.isEmpty() && part.back().isHighSurrogate()) << length;
+        }
+    }
+}
+
+TEST(Splitter, OnlyAWholeNumberOfCharactersPerPartIsTaken) {
+    const struct {
+        const char* box;
+        std::optional<int> length;
+    } cases[] = {
+        {"5000", 5000},
+        {" 12 ", 12},
+        {"+7", 7},
+        {"1", 1},
+        {"10000000", 10000000},
+        {"0", std::nullopt},
+        {"-5", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {"5000.5", std::nullopt},
+        {"10000001", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitter::partLength(QString::fromLatin1(c.box)), c.length) << c.box;
+    EXPECT_EQ(splitter::partCount(5000, 5000), 2);
+    EXPECT_EQ(splitter::partCount(4999, 5000), 1);
+    EXPECT_EQ(splitter::partCount(3000, 2), 1501);
+}
+
 TEST(Splitter, PartFilesAndTheSizeEstimate) {
     EXPECT_TRUE(
         splitter::partFileText(u("正文")).startsWith(u("正文\r\n<<<‘青灯阁’阅读器为您分割")));

@@ -82,8 +82,14 @@ std::optional<QString> QtDialogs::openFile(QWidget* owner, const FileRequest& r)
 }
 
 std::optional<QString> QtDialogs::saveFile(QWidget* owner, const FileRequest& r) {
-    const QString path = QFileDialog::getSaveFileName(owner, r.title, r.initialFolder, filterOf(r),
-                                                      nullptr, kFileOptions);
+    QFileDialog dialog(owner, r.title, r.initialFolder, filterOf(r));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOptions(kFileOptions);
+    dialog.setDefaultSuffix(r.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+class Program;
+
+// Help → "访问主页-留言(&M)": this program has no home page of its own, so the entry tells
+// what a visitor would look for there: the name and version, and where its files live.
+namespace about_box {
+
+void Show(Program& program);
+
+} // namespace about_box
