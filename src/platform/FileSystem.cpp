@@ -103,7 +103,7 @@ std::optional<QByteArray> readAll(const QString& path) {
     return f.readAll();
 }
 
-Failure writeFile(const QString& path, const QByteArray& bytes) {
+Failure writeFile(const QString& path, const QByteArray& bytes, Flush flush) {
     if (path.isEmpty())
         return Failure::Missing;
     QString target = path;
@@ -119,7 +119,7 @@ Failure writeFile(const QString& path, const QByteArray& bytes) {
     if (fd < 0)
         return failureOf(errno);
     bool ok = (!existed || ::fchmod(fd, old.st_mode & 07777) == 0) && writeWhole(fd, bytes) &&
-              ::fsync(fd) == 0;
+              (flush == Flush::Later || ::fsync(fd) == 0);
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -33,9 +33,11 @@ bool isListableFolder(const QString& path);
 std::optional<qint64> size(const QString& path);
 // Whole content; nullopt when the file cannot be opened (a folder reads as empty).
 std::optional<QByteArray> readAll(const QString& path);
+// Whether a write waits until the bytes are on the disk.
+enum class Flush { ToDisk, Later };
 // Creates or replaces a regular file safely: a failure leaves the old content. A link is
 // kept and the file it names replaced.
-Failure writeFile(const QString& path, const QByteArray& bytes);
+Failure writeFile(const QString& path, const QByteArray& bytes, Flush flush = Flush::ToDisk);
 inline bool writeAll(const QString& path, const QByteArray& bytes) {
     return writeFile(path, bytes) == Failure::None;
 }

@@ -267,13 +267,15 @@ void SplitSave(Program& program) {
                           failureText(failure) + QStringLiteral("），文本未分割。"));
         return;
     }
+    // Parts are copies of text the sources still hold: waiting for the disk after each one
+    // would make thousands of parts take a minute.
     splitter::PartCutter cutter(c->text, *length);
     qint64 k = 0;
     for (QString body; cutter.next(body);) {
         ++k;
         const QString part = QString::number(k) + QStringLiteral(".txt");
-        if (const fs::Failure failure =
-                fs::writeFile(QDir(folder).filePath(part), splitter::partFileBytes(body));
+        if (const fs::Failure failure = fs::writeFile(
+                QDir(folder).filePath(part), splitter::partFileBytes(body), fs::Flush::Later);
             failure != fs::Failure::None) {
             tell(program, QStringLiteral("文本分割未完成：") + quoted(part) +
                               QStringLiteral("未能写入（") + failureText(failure) +
