@@ -20,7 +20,7 @@ void Show(Program& program) {
         QStringLiteral("\n设置：") + path(QStringLiteral("Options.ini")) + QStringLiteral("、") +
         path(ExtraSettings::kFileName) + QStringLiteral("\n阅读历史：") +
         path(QStringLiteral("Lishi.ly")) + QStringLiteral("\n帮助文件：") +
-        path(QStringLiteral("read.txt")) + QStringLiteral("（帮助→内容）");
+        QDir::toNativeSeparators(program.helpFile()) + QStringLiteral("（帮助→内容）");
     program.platform.dialogs.message(&program.form1(),
                                      {text, QStringLiteral("关于青灯阁"), Dialogs::Buttons::Ok,
                                       Dialogs::Icon::Information, Dialogs::Answer::Ok});

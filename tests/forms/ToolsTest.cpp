@@ -142,7 +142,7 @@ TEST_F(Tools, VisitingTheHomePageTellsWhereTheProgramAndItsFilesAre) {
     EXPECT_EQ(about.title, QStringLiteral("关于青灯阁"));
     EXPECT_TRUE(about.text.startsWith(QStringLiteral("青灯阁 V1.6.2"))) << about.text.toStdString();
     for (const QString& expected : {QCoreApplication::applicationDirPath(), file("Options.ini"),
-                                    file("qingdengge.ini"), file("Lishi.ly"), file("read.txt")})
+                                    file("qingdengge.ini"), file("Lishi.ly"), program->helpFile()})
         EXPECT_TRUE(about.text.contains(expected)) << expected.toStdString();
     EXPECT_TRUE(fake.desktop.urls.isEmpty());
 }
