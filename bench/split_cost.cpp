@@ -1,0 +1,72 @@
+// Cost of splitting and merging in the text-management window, on files of a real folder:
+// a 20 MB novel split into 5000-character parts (about 2,000 files), then every part merged
+// back into one file.
+//   split_cost   (runs offscreen)
+#include "fake/FakePlatform.h"
+#include "platform/AnsiCodec.h"
+#include "shell/Lifecycle.h"
+#include "shell/Program.h"
+#include "text_manager/BrowserLists.h"
+#include "text_manager/Form2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray novel(qsizetype chars) {
+    const QString paragraph =
+        QStringLiteral("　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。\r\n");
+    QString text;
+    text.reserve(chars + paragraph.size());
+    while (text.size() < chars)
+        text += paragraph;
+    return ansi::encode(text.left(chars));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    FakePlatform fake;
+    Program program(fake.platform, dir.path());
+    lifecycle::Load(program, QString());
+    Form2& f2 = program.form2();
+    const QString books = dir.filePath(QStringLiteral("books"));
+    QDir().mkpath(books);
+    QFile out(books + QStringLiteral("/novel.txt"));
+    if (!out.open(QIODevice::WriteOnly) || out.write(novel(10'000'000)) < 0)
+        return 1;
+    out.close();
+    f2.Dir1->setPath(books);
+    f2.File1->selectAll();
+
+    QElapsedTimer clock;
+    clock.start();
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes); // more than 1000 parts: go on
+    f2.Command3[1]->click();
+    const qint64 splitMs = clock.elapsed();
+    const qsizetype parts = f2.File1->count();
+
+    f2.File1->selectAll();
+    f2.Check2->setChecked(false);
+    fake.dialogs.fileAnswers.enqueue(dir.filePath(QStringLiteral("merged.txt")));
+    clock.start();
+    f2.Command1->click();
+    const qint64 mergeMs = clock.elapsed();
+
+    std::printf("split 20 MB into %lld parts: %lld ms\nmerge them back: %lld ms\n",
+                static_cast<long long>(parts), static_cast<long long>(splitMs),
+                static_cast<long long>(mergeMs));
+    return 0;
+}
