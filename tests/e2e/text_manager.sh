@@ -93,6 +93,26 @@ cmp -s "$work/expected.txt" "$work/app/all.txt" || fail "the merged file is not 
 [ -e "$work/app/all.txt.txt" ] && fail "the name was given .txt twice"
 [ -f "$books/第12章.txt" ] || fail "a source was moved although the backup was off"
 
+# Typing "all" again: the dialog asks about all.txt, the file that would be written.
+click_at 2640 560
+xdotool key ctrl+a
+click_at 5707 2887
+wait_for_question 保存
+xdotool windowactivate --sync "$question" >/dev/null 2>&1 || true
+xdotool type --delay 50 all
+xdotool key Return
+asked=""
+for _ in $(seq 100); do
+    asked=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^保存$' 2>/dev/null | wc -l)
+    [ "$asked" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$asked" -ge 2 ] || fail "no question before replacing all.txt"
+xdotool key Escape # not replaced
+sleep 0.3
+xdotool key Escape # the save dialog cancelled
+cmp -s "$work/expected.txt" "$work/app/all.txt" || fail "all.txt changed without a yes"
+
 if [ ${#with_small_disk[@]} -gt 0 ]; then
     # 88 KB onto a 64 KB disk, sources to be backed up: the failure is told, no source moves.
     xdotool windowactivate --sync "$manager" >/dev/null 2>&1 || true

@@ -323,6 +323,13 @@ TEST_F(TextManager, SplitRefusesSizesThatAreNoPartLengthWithAMessage) {
                   QStringLiteral("“单文件字数”应是1到10000000之间的整数。"));
         EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/b"))) << box;
     }
+
+    f2().Text1->setText(QStringLiteral("2"));
+    QFile::remove(folder + QStringLiteral("/b.txt")); // gone since the list was shown
+    f2().Command3[1]->click();
+    EXPECT_EQ(fake.dialogs.messages.last().text,
+              QStringLiteral("以下文件无法读取，文本未分割：\nb.txt"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/b")));
 }
 
 TEST_F(TextManager, SplitAsksBeforeMoreThanAThousandPartsAndReportsAFailedWrite) {
