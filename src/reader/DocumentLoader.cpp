@@ -1,8 +1,8 @@
 #include "DocumentLoader.h"
 
 #include "Form1.h"
+#include "DocumentText.h"
 #include "History.h"
-#include "platform/AnsiCodec.h"
 #include "platform/FileSystem.h"
 #include "platform/controls/DocumentView.h"
 #include "shell/Program.h"
@@ -28,7 +28,7 @@ void LoadDocument(Program& program, const QString& path) {
     f.text12->setText({});
     const QByteArray bytes = fs::readAll(m.CurrentFile).value_or(QByteArray());
     DocumentView* view = f.showView(rules::sizeClass(bytes.size()) > kLargestSmallClass);
-    view->setText(rules::trimBlanks(ansi::decode(bytes)));
+    document_text::show(*view, bytes, true);
     view->setSelStart(0);
     f.setWindowTitle(m.CurrentFile);
     m.TextDirty = false;

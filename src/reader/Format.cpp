@@ -43,10 +43,9 @@ void ChooseTextColor(Program& program) {
     const std::optional<int> color = program.platform.dialogs.chooseColor(&f);
     if (!color)
         return;
-    if (!f.Text1->isHidden())
-        f.Text1->setForeColor(*color);
-    else
-        f.text12->setSelColor(*color); // the large view colours its selection only
+    // Both views: a large novel's whole text takes the colour, and Text1's is the one saved.
+    f.Text1->setForeColor(*color);
+    f.text12->setForeColor(*color);
     Form3& bar = program.form3();
     Form3::setTextColor({bar.Label1, bar.Label2, bar.Label3, bar.Label4}, *color);
     colorBoxes(f, QPalette::Text, *color);

@@ -96,9 +96,7 @@ void Frmfind::findNext() {
         wanted.isEmpty() ? -1 : view->text().indexOf(wanted, from, Qt::CaseSensitive);
     if (found >= 0) {
         view->setSelStart(int(found));
-        QTextCursor c = view->textCursor();
-        c.setPosition(c.position() + int(wanted.size()), QTextCursor::KeepAnchor);
-        view->setTextCursor(c);
+        view->setSelLength(int(wanted.size()));
     }
     program_.form1().activateWindow();
 }

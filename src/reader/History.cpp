@@ -1,8 +1,8 @@
 #include "History.h"
 
+#include "DocumentText.h"
 #include "Form1.h"
 #include "HistoryFile.h"
-#include "platform/AnsiCodec.h"
 #include "platform/FileSystem.h"
 #include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
@@ -101,7 +101,7 @@ void OpenEntry(Program& program, int index) {
     const QByteArray bytes =
         fs::isFolder(path) ? QByteArray() : fs::readAll(path).value_or(QByteArray());
     DocumentView* view = f.showView(bytes.size() >= 65001); // the hidden view keeps its text
-    view->setText(ansi::decode(bytes));
+    document_text::show(*view, bytes, false);
     view->setSelStart(m.SavedCaret);
     f.setWindowTitle(m.ResumeFile);
     m.TextDirty = false;

@@ -14,6 +14,17 @@ QString trimBlanks(QStringView text) {
     return text.mid(b, e - b).toString();
 }
 
+QString trimBlanks(QString&& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    text.truncate(e);
+    text.remove(0, b);
+    return std::move(text);
+}
+
 double numericPrefix(QStringView text) {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')

@@ -9,6 +9,8 @@ namespace rules {
 
 // Removes U+0020 from both ends; tabs, line breaks and U+3000 stay.
 QString trimBlanks(QStringView text);
+// The same for a text of its own: no copy is made when there is nothing to remove.
+QString trimBlanks(QString&& text);
 
 // The number at the start of a text: blanks skipped, a sign, digits and one "."; 0 if none.
 double numericPrefix(QStringView text);

@@ -78,12 +78,17 @@ void LoadSettings(Program& program) {
     const QStringList v = ReadIniValues(program.programFile(kFileName), kSection,
                                         QStringList(m.SettingKeys.begin(), m.SettingKeys.end()));
 
-    if (const auto color = rules::toInt32(v[textBackColor]))
+    // The large view shows the saved colours too: a novel over 64 KB reads like a small one.
+    if (const auto color = rules::toInt32(v[textBackColor])) {
         f.Text1->setBackColor(*color);
+        f.text12->setBackColor(*color);
+    }
     const double fontSize = rules::numericPrefix(v[textFontSize]);
     f.Text1->setFontSize(fontSize); // a size the view refuses (0 included) keeps the current one
-    if (const auto color = rules::toInt32(v[textforeColor]))
+    if (const auto color = rules::toInt32(v[textforeColor])) {
         f.Text1->setForeColor(*color);
+        f.text12->setForeColor(*color);
+    }
     f.text12->setFontSize(fontSize);
     f.Frame2->Text2->setText(rules::trimBlanks(v[text2str]));
     f.Frame2->Text3->setText(rules::trimBlanks(v[text3str]));

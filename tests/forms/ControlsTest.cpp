@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTextBlock>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -48,16 +48,15 @@ TEST(DocumentView, CaretOffsetsCountLineEndsAsTheyAre) {
     view.setText(QStringLiteral("12\r\n34\r\n56"));
     view.setSelStart(8);
     EXPECT_EQ(view.selStart(), 8);
-    EXPECT_EQ(view.textCursor().block().text(), QStringLiteral("56"));
+    view.setSelLength(2);
+    EXPECT_EQ(view.selText(), QStringLiteral("56"));
 }
 
 TEST(DocumentView, SelectedTextAndTypingKeepTheDocumentsLineEnds) {
     DocumentView view;
     view.setText(QStringLiteral("ab\r\ncd"));
-    QTextCursor c = view.textCursor();
-    c.setPosition(1);
-    c.setPosition(4, QTextCursor::KeepAnchor); // "b", the line end, "c"
-    view.setTextCursor(c);
+    view.setSelStart(1);
+    view.setSelLength(4); // "b", the line end, "c"
     EXPECT_EQ(view.selText(), QStringLiteral("b\r\nc"));
     view.setSelText(QStringLiteral("X\nY"));
     EXPECT_EQ(view.text(), QStringLiteral("aX\r\nYd"));
@@ -88,11 +87,17 @@ TEST(DocumentView, RefusesImpossibleFontSizesAndColours) {
 
 TEST(DocumentView, ALockedViewKeepsAKeyboardCaretAndUnlockingMakesItEditable) {
     DocumentView view;
+    view.setText(QStringLiteral("abc"));
     view.setLocked(true);
-    EXPECT_TRUE(view.textInteractionFlags() & Qt::TextSelectableByKeyboard);
-    EXPECT_FALSE(view.textInteractionFlags() & Qt::TextEditable);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClicks(&view, QStringLiteral("x"));
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_EQ(view.text(), QStringLiteral("abc"));
+    EXPECT_EQ(view.selStart(), 1);
     view.setLocked(false);
-    EXPECT_EQ(view.textInteractionFlags(), Qt::TextEditorInteraction);
+    QTest::keyClicks(&view, QStringLiteral("x"));
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(view.text(), QStringLiteral("axc"));
 }
 
 TEST(VbTimer, TicksOnlyWhenEnabledWithAnInterval) {

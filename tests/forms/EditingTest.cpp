@@ -25,10 +25,8 @@ class Editing : public ProgramFixture {
     }
     Form1& f() { return program->form1(); }
     void select(int from, int to) {
-        QTextCursor c = f().Text1->textCursor();
-        c.setPosition(from);
-        c.setPosition(to, QTextCursor::KeepAnchor);
-        f().Text1->setTextCursor(c);
+        f().Text1->setSelStart(from);
+        f().Text1->setSelLength(to - from);
     }
     void autoSaveTicks(int n) {
         for (int i = 0; i < n; ++i)
@@ -168,10 +166,8 @@ TEST_F(Find, FindsForwardFromTheCaretMatchingCaseWithoutWrapping) {
 
 TEST_F(Find, ReplaceLayoutTakesTheSelectionAndTheLargeViewIsNotSearched) {
     Form1& f = program->form1();
-    QTextCursor c = f.Text1->textCursor();
-    c.setPosition(4);
-    c.setPosition(7, QTextCursor::KeepAnchor);
-    f.Text1->setTextCursor(c);
+    f.Text1->setSelStart(4);
+    f.Text1->setSelLength(3);
     f.Manutihuan->trigger();
     EXPECT_EQ(dialog().windowTitle(), QStringLiteral("替 换"));
     EXPECT_EQ(dialog().Text1->text(), QStringLiteral("ABC"));

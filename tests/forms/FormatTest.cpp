@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextBlock>
 
 namespace {
 
@@ -56,23 +55,21 @@ TEST_F(Format, TextColourGoesToTheVisibleViewAndEverySurface) {
     EXPECT_EQ(bar().Label4->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(f().Frame2->Text3->palette().color(QPalette::Text), QColor(255, 0, 0));
 
-    // In the large view only the selection takes the colour; Text1 keeps its own.
+    // On a large document the whole text takes the colour too, and it is the one saved.
     f().text12->setText(QStringLiteral("abcdef"));
     f().text12->show();
     f().Text1->hide();
-    QTextCursor c = f().text12->textCursor();
-    c.setPosition(1);
-    c.setPosition(3, QTextCursor::KeepAnchor);
-    f().text12->setTextCursor(c);
+    f().text12->setSelStart(1);
+    f().text12->setSelLength(2);
     fake.dialogs.colorAnswers.enqueue(0x00FF00);
     f().Fcolor->trigger();
-    EXPECT_EQ(f().Text1->foreColor(), 0x0000FF);
-    QTextCursor probe(f().text12->document());
-    probe.setPosition(2);
-    EXPECT_EQ(probe.charFormat().foreground().color(), QColor(0, 255, 0));
+    EXPECT_EQ(f().text12->foreColor(), 0x00FF00);
+    EXPECT_EQ(f().Text1->foreColor(), 0x00FF00);
+    f().text12->setSelStart(4);
+    EXPECT_EQ(f().text12->selColor(), 0x00FF00);
 
     f().Fcolor->trigger(); // cancelled: nothing changes
-    EXPECT_EQ(f().Text1->foreColor(), 0x0000FF);
+    EXPECT_EQ(f().Text1->foreColor(), 0x00FF00);
 }
 
 TEST_F(Format, BackgroundReachesBothViewsTheBarAndTheBoxes) {

@@ -1,185 +1,219 @@
 #include "DocumentView.h"
 
 #include "Appearance.h"
-#include "VbControls.h"
 
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QTextBlock>
-#include <QUrl>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QTextLayout>
 
-namespace {
-
-// Paragraph states: which line end closed the paragraph. -1 (never set) is the default one.
-const QString kEndings[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
-                            QString(QChar::ParagraphSeparator)};
-
-int endingIndex(QStringView e) {
-    for (int i = 0; i < 4; ++i)
-        if (kEndings[i] == e)
-            return i;
-    return -1;
-}
-
-QStringList localFiles(const QMimeData* mime) {
-    QStringList paths;
-    if (mime && mime->hasUrls())
-        for (const QUrl& url : mime->urls())
-            if (url.isLocalFile())
-                paths.append(url.toLocalFile());
-    return paths;
-}
-
-// Length of the line end starting at i, or 0 when none starts there.
-int endingLength(const QString& t, qsizetype i) {
-    const QChar c = t[i];
-    if (c == u'\r')
-        return (i + 1 < t.size() && t[i + 1] == u'\n') ? 2 : 1;
-    return (c == u'\n' || c == QChar::ParagraphSeparator) ? 1 : 0;
-}
-
-} // namespace
-
-DocumentView::DocumentView(QWidget* parent) : QPlainTextEdit(parent) {
+DocumentView::DocumentView(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAcceptDrops(true);
     setFont(appearance::songti(18, false));
     applyColors();
-    connect(this, &QPlainTextEdit::textChanged, this, &DocumentView::change);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            &DocumentView::scrollBarAction);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &DocumentView::scrollBarMoved);
+    connect(&wholeWatcher_, &QFutureWatcher<IndexedText>::finished, this,
+            [this] { settle(); });
+}
+
+DocumentView::~DocumentView() = default;
+
+QString DocumentView::text() const {
+    settle();
+    return doc_.text();
 }
 
 void DocumentView::setText(const QString& text) {
-    QString display;
-    display.reserve(text.size());
-    QList<int> endings;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int len = endingLength(text, i);
-        if (len == 0) {
-            display.append(text[i]);
-            continue;
-        }
-        endings.append(endingIndex(QStringView(text).mid(i, len)));
-        display.append(u'\n');
-        i += len - 1;
-    }
-    const int first = endings.isEmpty() ? 1 : endings.first();
-    defaultEnding_ = kEndings[first];
-    mixedEndings_ =
-        std::any_of(endings.cbegin(), endings.cend(), [first](int e) { return e != first; });
-    setPlainText(display);
-    if (mixedEndings_) {
-        QTextBlock block = document()->firstBlock();
-        for (int e : endings) {
-            if (e != first)
-                block.setUserState(e);
-            block = block.next();
-        }
-    }
+    resetDocument(IndexedText(text));
+    emit change();
 }
 
-QString DocumentView::endingOf(const QTextBlock& block) const {
-    const int state = block.userState();
-    return state >= 0 && state < 4 ? kEndings[state] : defaultEnding_;
+void DocumentView::setText(IndexedText head, QFuture<IndexedText> whole) {
+    resetDocument(std::move(head));
+    whole_ = whole;
+    pending_ = true;
+    wholeWatcher_.setFuture(whole);
+    emit change();
 }
 
-QString DocumentView::text() const {
-    if (!mixedEndings_) {
-        QString raw = document()->toRawText();
-        return defaultEnding_.size() == 1 && defaultEnding_[0] == QChar::ParagraphSeparator
-                   ? raw
-                   : raw.replace(QChar::ParagraphSeparator, defaultEnding_);
-    }
+void DocumentView::resetDocument(IndexedText text) {
+    wholeWatcher_.setFuture(QFuture<IndexedText>());
+    whole_ = QFuture<IndexedText>();
+    pending_ = false;
+    doc_ = std::move(text);
+    caret_ = anchor_ = top_ = 0;
+    desiredX_ = -1;
+    history_.clear();
+    colors_.clear();
+    typingColor_.reset();
+    preedit_.clear();
+    dropLayouts();
+    syncScrollBar();
+    viewport()->update();
+}
+
+void DocumentView::settle() const {
+    if (!pending_)
+        return;
+    whole_.waitForFinished();
+    const_cast<DocumentView*>(this)->adoptWhole();
+}
+
+void DocumentView::adoptWhole() {
+    IndexedText whole = whole_.result();
+    const bool same = whole.text().startsWith(doc_.text());
+    pending_ = false;
+    whole_ = QFuture<IndexedText>(); // the result is held here only
+    wholeWatcher_.setFuture(whole_);
+    doc_ = std::move(whole);
+    if (!same) // never expected: the head was read from the same bytes
+        caret_ = anchor_ = top_ = 0;
+    dropLayouts();
+    syncScrollBar();
+    viewport()->update();
+}
+
+int DocumentView::length() const {
+    settle();
+    return int(doc_.size());
+}
+
+int DocumentView::selStart() const {
+    return int(selFrom());
+}
+
+void DocumentView::setSelStart(int offset) {
+    if (offset > doc_.size())
+        settle(); // a place beyond what has been read so far
+    moveCaret(doc_.snap(offset), false);
+}
+
+int DocumentView::selLength() const {
+    return int(selTo() - selFrom());
+}
+
+void DocumentView::setSelLength(int length) {
+    const qsizetype from = selFrom();
+    if (from + length > doc_.size())
+        settle();
+    anchor_ = from;
+    caret_ = doc_.snap(from + std::max(length, 0));
+    viewport()->update();
+}
+
+QString DocumentView::selText() const {
+    settle();
+    return doc_.text().mid(selFrom(), selTo() - selFrom());
+}
+
+void DocumentView::setSelText(const QString& text) {
+    settle();
+    replaceSelection(withDocumentLineEnds(text), false);
+}
+
+QString DocumentView::withDocumentLineEnds(const QString& text) const {
+    const QString ending = doc_.firstLineEnd();
     QString out;
-    for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next()) {
-        out += b.text();
-        if (b.next().isValid())
-            out += endingOf(b);
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype len = lineEndLength(text, i);
+        if (len == 0) {
+            out.append(text[i]);
+        } else {
+            out.append(ending);
+            i += len - 1;
+        }
     }
     return out;
 }
 
-int DocumentView::length() const {
-    return toExact(document()->characterCount() - 1);
-}
-
-int DocumentView::toExact(int position) const {
-    const QTextBlock block = document()->findBlock(position);
-    if (!mixedEndings_)
-        return position + block.blockNumber() * (int(defaultEnding_.size()) - 1);
-    int extra = 0;
-    for (QTextBlock b = document()->firstBlock(); b.isValid() && b != block; b = b.next())
-        extra += int(endingOf(b).size()) - 1;
-    return position + extra;
-}
-
-int DocumentView::toDisplay(int offset) const {
-    offset = std::max(offset, 0);
-    const int extraPerBlock = int(defaultEnding_.size()) - 1;
-    QTextBlock block;
-    int exactStart = 0;
-    if (!mixedEndings_) {
-        // The exact start of block n is its position plus n times the extra length.
-        int lo = 0, hi = document()->blockCount() - 1;
-        while (lo < hi) {
-            const int mid = (lo + hi + 1) / 2;
-            const QTextBlock b = document()->findBlockByNumber(mid);
-            if (b.position() + mid * extraPerBlock <= offset)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        block = document()->findBlockByNumber(lo);
-        exactStart = block.position() + lo * extraPerBlock;
-    } else {
-        block = document()->firstBlock();
-        for (QTextBlock next = block.next(); next.isValid(); next = next.next()) {
-            const int nextStart = exactStart + block.length() - 1 + int(endingOf(block).size());
-            if (nextStart > offset)
-                break;
-            exactStart = nextStart;
-            block = next;
-        }
+void DocumentView::replaceSelection(const QString& text, bool typed) {
+    const qsizetype from = selFrom();
+    edit(from, selTo() - from, text, typed);
+    if (typingColor_) {
+        colors_.set(from, from + text.size(), *typingColor_);
+        typingColor_.reset();
     }
-    return block.position() + std::min(offset - exactStart, block.length() - 1);
 }
 
-int DocumentView::selStart() const {
-    return toExact(textCursor().selectionStart());
+void DocumentView::edit(qsizetype at, qsizetype removed, const QString& inserted, bool typed) {
+    if (removed == 0 && inserted.isEmpty())
+        return;
+    TextEdit change{at, doc_.text().mid(at, removed), inserted};
+    applyEdit(change);
+    history_.record(std::move(change), typed);
 }
 
-void DocumentView::setSelStart(int offset) {
-    QTextCursor c = textCursor();
-    c.setPosition(toDisplay(offset));
-    setTextCursor(c);
+void DocumentView::applyEdit(const TextEdit& e) {
+    doc_.replace(e.at, e.removed.size(), e.inserted);
+    colors_.replace(e.at, e.removed.size(), e.inserted.size());
+    caret_ = anchor_ = e.at + e.inserted.size();
+    desiredX_ = -1;
+    top_ = doc_.paragraphStart(doc_.paragraphAt(std::min(top_, doc_.size())));
+    dropLayouts();
+    ensureCaretVisible();
+    syncScrollBar();
+    viewport()->update();
+    emit change();
 }
 
-QString DocumentView::selText() const {
-    const QTextCursor c = textCursor();
-    if (!c.hasSelection())
-        return {};
-    if (!mixedEndings_) // paragraph breaks come back as U+2029; give them their line end
-        return c.selectedText().replace(QChar::ParagraphSeparator, defaultEnding_);
-    const int start = toExact(c.selectionStart());
-    return text().mid(start, toExact(c.selectionEnd()) - start);
+void DocumentView::undo() {
+    settle();
+    if (std::optional<TextEdit> e = history_.undo())
+        applyEdit({e->at, e->inserted, e->removed});
 }
 
-void DocumentView::setSelText(const QString& text) {
-    textCursor().insertText(text);
+void DocumentView::redo() {
+    settle();
+    if (std::optional<TextEdit> e = history_.redo())
+        applyEdit(*e);
+}
+
+void DocumentView::moveCaret(qsizetype offset, bool keepAnchor) {
+    caret_ = offset;
+    if (!keepAnchor)
+        anchor_ = offset;
+    typingColor_.reset();
+    caretShown_ = true;
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void DocumentView::copySelection() const {
+    if (selTo() > selFrom())
+        QGuiApplication::clipboard()->setText(selText());
 }
 
 void DocumentView::setLocked(bool locked) {
-    setReadOnly(locked);
-    if (locked)
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    locked_ = locked;
+    setAttribute(Qt::WA_InputMethodEnabled, !locked);
 }
 
 bool DocumentView::setSelColor(int color) {
-    const std::optional<QColor> c = appearance::toQColor(color);
-    if (!c)
+    if (!appearance::toQColor(color))
         return false;
-    QTextCharFormat format;
-    format.setForeground(*c);
-    mergeCurrentCharFormat(format);
+    if (selTo() == selFrom()) {
+        typingColor_ = color;
+        return true;
+    }
+    colors_.set(selFrom(), selTo(), color);
+    dropLayouts();
+    viewport()->update();
     return true;
+}
+
+int DocumentView::selColor() const {
+    const int own = colors_.at(selFrom());
+    return own >= 0 ? own : foreColor_;
 }
 
 bool DocumentView::setFontSize(double points) {
@@ -197,10 +231,17 @@ void DocumentView::setBold(bool bold) {
     setFont(f);
 }
 
+void DocumentView::setFontFamily(const QString& family) {
+    QFont f = font();
+    f.setFamilies({family});
+    setFont(f);
+}
+
 bool DocumentView::setForeColor(int color) {
     if (!appearance::toQColor(color))
         return false;
     foreColor_ = color;
+    colors_.clear();
     applyColors();
     return true;
 }
@@ -218,51 +259,47 @@ void DocumentView::applyColors() {
     p.setColor(QPalette::Text, *appearance::toQColor(foreColor_));
     p.setColor(QPalette::Base, *appearance::toQColor(backColor_));
     setPalette(p);
+    dropLayouts();
+    viewport()->update();
 }
 
-void DocumentView::mouseDoubleClickEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseDoubleClickEvent(event);
-    emit dblClick();
+bool DocumentView::setPageMargins(int pixels) {
+    if (pixels < 0 || pixels > 400)
+        return false;
+    margins_ = pixels;
+    lookChanged();
+    return true;
 }
 
-void DocumentView::keyPressEvent(QKeyEvent* event) {
-    emit keyDown(vb::keyCode(event), event->modifiers());
-    QPlainTextEdit::keyPressEvent(event);
-    event->accept(); // the window's own key handling is for keys the views never see
+bool DocumentView::setLineSpacing(double factor) {
+    if (!(factor >= 1.0 && factor <= 2.5))
+        return false;
+    lineSpacing_ = factor;
+    lookChanged();
+    return true;
+}
+
+bool DocumentView::setParagraphSpacing(int pixels) {
+    if (pixels < 0 || pixels > 200)
+        return false;
+    paragraphSpacing_ = pixels;
+    lookChanged();
+    return true;
+}
+
+void DocumentView::lookChanged() {
+    dropLayouts();
+    setTop(top_);
+    syncScrollBar();
+    viewport()->update();
+}
+
+void DocumentView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        lookChanged();
 }
 
 void DocumentView::setAcceptsFileDrops(bool accepts) {
     acceptsFileDrops_ = accepts;
-    if (accepts)
-        viewport()->setAcceptDrops(true); // also while read-only
-}
-
-bool DocumentView::fileDrag(QDropEvent* event) {
-    if (localFiles(event->mimeData()).isEmpty())
-        return false;
-    if (acceptsFileDrops_)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-    return true;
-}
-
-void DocumentView::dragEnterEvent(QDragEnterEvent* event) {
-    if (!fileDrag(event))
-        QPlainTextEdit::dragEnterEvent(event);
-}
-
-void DocumentView::dragMoveEvent(QDragMoveEvent* event) {
-    if (!fileDrag(event))
-        QPlainTextEdit::dragMoveEvent(event);
-}
-
-void DocumentView::dropEvent(QDropEvent* event) {
-    const QStringList files = localFiles(event->mimeData());
-    if (files.isEmpty())
-        return QPlainTextEdit::dropEvent(event);
-    if (!acceptsFileDrops_)
-        return event->ignore();
-    event->acceptProposedAction();
-    emit filesDropped(files);
 }

@@ -1,25 +1,50 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "ColorRuns.h"
+#include "EditHistory.h"
+#include "IndexedText.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QInputMethodEvent>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+class QTextLayout;
 
 // A document view that keeps the text exactly as it was set: CR LF stays two characters,
-// a lone LF or CR one, and caret offsets count in that text. The editor underneath knows
-// only paragraphs, so each paragraph remembers the line end that closed it.
-class DocumentView : public QPlainTextEdit {
+// a lone LF or CR one, and caret offsets count in that text. The text is held once; only the
+// paragraphs on screen (and a few around them) are laid out, so a novel of any size opens
+// and scrolls at once. The scroll bar counts characters: its end is the document's end.
+class DocumentView : public QAbstractScrollArea {
     Q_OBJECT
   public:
     explicit DocumentView(QWidget* parent = nullptr);
+    ~DocumentView() override;
 
     QString text() const;
     void setText(const QString& text);
+    // Shows `head`, the first paragraphs of a document, at once, and takes the whole
+    // document (which begins with `head`) when it is ready; whatever needs the whole text
+    // waits for it. Raises change() once, as setting the text does.
+    void setText(IndexedText head, QFuture<IndexedText> whole);
     int length() const; // of text(), without building it
 
     int selStart() const;
-    void setSelStart(int offset);
+    void setSelStart(int offset); // collapses the selection
+    int selLength() const;
+    void setSelLength(int length); // selects from selStart() on
     QString selText() const;
-    void setSelText(const QString& text);
+    void setSelText(const QString& text); // line ends become the document's own
 
-    bool locked() const { return isReadOnly(); }
+    void undo();
+    void redo();
+
+    bool locked() const { return locked_; }
     // A locked view still has a caret that the keys move, as the reader's paging needs.
     void setLocked(bool locked);
 
@@ -27,17 +52,30 @@ class DocumentView : public QPlainTextEdit {
     bool setFontSize(double points); // refuses sizes the view cannot show
     bool bold() const { return font().bold(); }
     void setBold(bool bold);
+    void setFontFamily(const QString& family);
 
     // Colours as 0x00BBGGRR values (or system colours); false when the value is refused.
     int foreColor() const { return foreColor_; }
-    bool setForeColor(int color);
+    bool setForeColor(int color); // the whole text, runs of their own colour included
     int backColor() const { return backColor_; }
     bool setBackColor(int color);
     // The colour of the selected text, or of the text typed next at the caret.
     bool setSelColor(int color);
+    int selColor() const; // at the start of the selection
+
+    // The page: margins around the text (px), line spacing (1.0 to 2.5 times the font's
+    // line height) and space after each paragraph (px). False when a value is refused.
+    int pageMargins() const { return margins_; }
+    bool setPageMargins(int pixels);
+    double lineSpacing() const { return lineSpacing_; }
+    bool setLineSpacing(double factor);
+    int paragraphSpacing() const { return paragraphSpacing_; }
+    bool setParagraphSpacing(int pixels);
 
     // Files dragged from a file manager open as documents instead of being inserted as text.
     void setAcceptsFileDrops(bool accepts);
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   signals:
     void change();
@@ -46,23 +84,109 @@ class DocumentView : public QPlainTextEdit {
     void filesDropped(const QStringList& paths);
 
   protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    int toExact(int position) const;
-    int toDisplay(int offset) const;
-    QString endingOf(const QTextBlock& block) const;
+    // A visual line: line `line` of paragraph `paragraph`.
+    struct Line {
+        qsizetype paragraph = 0;
+        int line = 0;
+    };
+
+    // Text and editing (DocumentView.cpp).
+    void settle() const; // waits for a document still being read
+    void adoptWhole();
+    void resetDocument(IndexedText text);
+    void edit(qsizetype at, qsizetype removed, const QString& inserted, bool typed);
+    void replaceSelection(const QString& text, bool typed);
+    void applyEdit(const TextEdit& edit);
+    QString withDocumentLineEnds(const QString& text) const;
+    qsizetype selFrom() const { return std::min(caret_, anchor_); }
+    qsizetype selTo() const { return std::max(caret_, anchor_); }
+    void moveCaret(qsizetype offset, bool keepAnchor);
+    void copySelection() const;
     void applyColors();
+    void lookChanged();
+
+    // Layout, scrolling and painting (DocumentViewLayout.cpp).
+    QTextLayout& layout(qsizetype paragraph) const;
+    qreal paragraphHeight(qsizetype paragraph) const;
+    qreal lineExtent(Line line) const; // from its top to the next line's top
+    int lineCount(qsizetype paragraph) const;
+    qsizetype lineStart(Line line) const;
+    Line lineOf(qsizetype offset) const;
+    bool nextLine(Line& line) const;
+    bool previousLine(Line& line) const;
+    qreal textTop() const; // the top margin shows above the first line only
+    qreal pageHeight() const;
+    qsizetype maxTop() const;
+    void setTop(qsizetype offset);
+    void scrollLines(int lines);
+    int linesOnPage() const;
+    void ensureCaretVisible();
+    qsizetype offsetAt(QPointF point) const;
+    QRectF caretRect() const;
+    void syncScrollBar();
+    void scrollBarAction(int action);
+    void scrollBarMoved(int value);
+    void dropLayouts() const;
+    void trimLayouts(qsizetype keepFrom, qsizetype keepTo) const;
+
+    // Keys and the mouse (DocumentViewInput.cpp).
+    bool navigate(QKeyEvent* event);
+    bool editKey(QKeyEvent* event);
+    void moveVertically(int lines, bool keepAnchor);
+    qsizetype nextCaretPlace(qsizetype offset, int direction, bool word) const;
+    void selectWordAt(qsizetype offset);
     // Accepts or refuses a drag of files; false when the drag carries no files.
     bool fileDrag(QDropEvent* event);
 
-    QString defaultEnding_ = QStringLiteral("\r\n");
-    bool mixedEndings_ = false;
+    mutable IndexedText doc_;
+    mutable QFuture<IndexedText> whole_;
+    QFutureWatcher<IndexedText> wholeWatcher_;
+    mutable bool pending_ = false;
+
+    qsizetype caret_ = 0;
+    qsizetype anchor_ = 0;
+    qreal desiredX_ = -1; // kept while moving up and down
+    EditHistory history_;
+    ColorRuns colors_;
+    std::optional<int> typingColor_;
+    QString preedit_;
+    QList<QInputMethodEvent::Attribute> preeditAttributes_;
+
+    bool locked_ = false;
     bool acceptsFileDrops_ = false;
     int foreColor_ = 0xFFFFFF;
     int backColor_ = 0x000000;
+    int margins_ = 4;
+    double lineSpacing_ = 1.0;
+    int paragraphSpacing_ = 0;
+
+    qsizetype top_ = 0; // where the first line on screen starts
+    mutable std::optional<qsizetype> maxTop_;
+    mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+    mutable std::unordered_map<qsizetype, qreal> heights_;
+    mutable qreal layoutWidth_ = -1;
+
+    bool mouseSelecting_ = false;
+    int wheelDelta_ = 0; // eighths of a degree not yet scrolled
+    bool caretShown_ = true;
+    QBasicTimer blink_;
 };

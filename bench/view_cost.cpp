@@ -1,0 +1,85 @@
+// CPU cost of each reading action on a large novel in the document view, painting included:
+// every one must stay instant at any size.
+//   view_cost [MiB]   (runs offscreen; 50 MiB of GB18030 is about 26 million characters)
+#include "platform/controls/DocumentView.h"
+#include "shell/Rules.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+QString novel(qsizetype chars) {
+    const QString paragraph = QStringLiteral("　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，"
+                                             "沙沙作响。他放下笔，揉了揉眼睛。\r\n");
+    QString text;
+    text.reserve(chars + paragraph.size());
+    for (int chapter = 1; text.size() < chars; ++chapter) {
+        text += QStringLiteral("第%1章\r\n").arg(chapter);
+        for (int i = 0; i < 40; ++i)
+            text += paragraph;
+    }
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const double mib = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 50;
+    const QString text = novel(qsizetype(mib * 1024 * 1024 / 2));
+
+    DocumentView view;
+    view.resize(800, 600);
+    view.show();
+    view.setFocus();
+    double start = cpuMs();
+    view.setText(text);
+    view.setLocked(true);
+    view.viewport()->repaint();
+    std::printf("%.0f MiB novel, %lld characters; setting the text %.1f ms\n", mib,
+                static_cast<long long>(text.size()), cpuMs() - start);
+
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"page down", [&] { QTest::keyClick(&view, Qt::Key_PageDown); }},
+        {"page up", [&] { QTest::keyClick(&view, Qt::Key_PageUp); }},
+        {"ctrl+end", [&] { QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier); }},
+        {"ctrl+home", [&] { QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier); }},
+        {"scroll bar to 37%", [&] {
+             QScrollBar* bar = view.verticalScrollBar();
+             bar->setValue(int(bar->maximum() * 0.37));
+         }},
+        {"scroll bar to the end", [&] {
+             QScrollBar* bar = view.verticalScrollBar();
+             bar->setValue(bar->maximum());
+         }},
+        {"resize", [&] { view.resize(1000, 700); }},
+        {"font size +3", [&] { view.setFontSize(view.fontSize() + 3); }},
+        {"bold", [&] { view.setBold(true); }},
+        {"jump to a remembered caret", [&] { view.setSelStart(int(text.size() * 0.81)); }},
+        {"safe reading's copy of the text", [&] {
+             const QString copy = rules::trimBlanks(view.text());
+             view.setSelStart(view.selStart() + 40);
+         }},
+        {"line spacing 1.8", [&] { view.setLineSpacing(1.8); }},
+    };
+    for (const auto& [name, action] : actions) {
+        start = cpuMs();
+        action();
+        view.viewport()->repaint();
+        std::printf("%-34s %7.2f ms CPU\n", name, cpuMs() - start);
+    }
+    return 0;
+}

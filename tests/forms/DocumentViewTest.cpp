@@ -1,0 +1,207 @@
+#include "platform/controls/DocumentView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QPromise>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+namespace {
+
+QString numberedLines(int count, const QString& ending = QStringLiteral("\r\n")) {
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("第%1行").arg(i) + ending;
+    return text;
+}
+
+class ViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        view.resize(400, 300);
+        view.show();
+        view.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(&view, k, mods);
+    }
+    DocumentView view;
+};
+
+TEST_F(ViewTest, PagingKeysMoveTheCaretAScreenAtATimeAndStopAtTheEnds) {
+    const QString text = numberedLines(400);
+    view.setText(text);
+    view.setLocked(true); // reading: the keys still move the caret
+    key(Qt::Key_PageDown);
+    const int first = view.selStart();
+    EXPECT_GT(first, 0);
+    EXPECT_GT(view.verticalScrollBar()->value(), 0);
+    key(Qt::Key_PageDown);
+    EXPECT_GT(view.selStart(), first);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(view.selStart(), first);
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view.selStart(), text.size());
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+    key(Qt::Key_PageDown); // nowhere further: the caret stays, which the paging buttons rely on
+    EXPECT_EQ(view.selStart(), text.size());
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(view.selStart(), 0);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+}
+
+TEST_F(ViewTest, ArrowsStepOverALineEndWholeAndShiftSelectsExactText) {
+    view.setText(QStringLiteral("ab\r\ncd\ne"));
+    view.setSelStart(2);
+    key(Qt::Key_Right); // over CR LF at once
+    EXPECT_EQ(view.selStart(), 4);
+    key(Qt::Key_Left);
+    EXPECT_EQ(view.selStart(), 2);
+    view.setSelStart(1);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(view.selText(), QStringLiteral("b\r\nc"));
+    EXPECT_EQ(view.selLength(), 4);
+    key(Qt::Key_Down); // collapses, one line down
+    EXPECT_EQ(view.selLength(), 0);
+    EXPECT_EQ(view.selStart(), 8);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(view.selStart(), 1);
+
+    view.setSelStart(0);
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ab\r\ncd\ne"));
+}
+
+TEST_F(ViewTest, TypingEnterBackspaceUndoAndPasteKeepTheDocumentsLineEnds) {
+    view.setText(QStringLiteral("ab\ncd"));
+    QSignalSpy change(&view, &DocumentView::change);
+    view.setSelStart(2);
+    QTest::keyClicks(&view, QStringLiteral("xy"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(view.text(), QStringLiteral("abxy\n\ncd"));
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Right);
+    key(Qt::Key_Backspace); // the line end before "cd"
+    EXPECT_EQ(view.text(), QStringLiteral("abxycd"));
+    EXPECT_GE(change.count(), 4);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view.text(), QStringLiteral("abxy\ncd"));
+    key(Qt::Key_Z, Qt::ControlModifier); // the typed letters are one step
+    EXPECT_EQ(view.text(), QStringLiteral("ab\ncd"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\r\n2"));
+    view.setSelStart(0);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view.text(), QStringLiteral("1\n2ab\ncd"));
+    EXPECT_EQ(view.selStart(), 3);
+}
+
+TEST_F(ViewTest, InputMethodsCommitTextAndTheirPreeditIsNoText) {
+    view.setText(QStringLiteral("ab"));
+    view.setSelStart(1);
+    QInputMethodEvent preedit(QStringLiteral("zhong"), {});
+    QCoreApplication::sendEvent(&view, &preedit);
+    EXPECT_EQ(view.text(), QStringLiteral("ab"));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中文"));
+    QCoreApplication::sendEvent(&view, &commit);
+    EXPECT_EQ(view.text(), QStringLiteral("a中文b"));
+    EXPECT_EQ(view.selStart(), 3);
+    EXPECT_EQ(view.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("a中文b"));
+
+    view.setLocked(true);
+    QCoreApplication::sendEvent(&view, &commit);
+    EXPECT_EQ(view.text(), QStringLiteral("a中文b"));
+}
+
+TEST_F(ViewTest, ClicksPlaceTheCaretDragsSelectAndDoubleClicksSelectAWord) {
+    view.setText(QStringLiteral("first line\r\nsecond line\r\nthird"));
+    QWidget* area = view.viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(view.selStart(), 0);
+    // A click far right of the last line puts the caret at its end.
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(370, 280));
+    EXPECT_EQ(view.selStart(), view.length());
+
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(area, QPoint(370, 280));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(370, 280));
+    EXPECT_EQ(view.selText(), view.text());
+
+    QSignalSpy dbl(&view, &DocumentView::dblClick);
+    QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(dbl.count(), 1);
+    EXPECT_EQ(view.selText(), QStringLiteral("first"));
+}
+
+TEST_F(ViewTest, TheScrollBarsEndIsTheDocumentsEnd) {
+    view.setText(numberedLines(2000, QStringLiteral("\n")) + QStringLiteral("最后一行"));
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(370, 295));
+    EXPECT_EQ(view.selStart(), view.length());
+    bar->setValue(bar->maximum() / 2); // the bar counts characters
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_LE(view.selStart(), bar->maximum() / 2);
+    EXPECT_GT(view.selStart(), bar->maximum() / 2 - 10); // the start of that line
+}
+
+TEST_F(ViewTest, APageLookOfLargerSpacingHoldsFewerLinesAPage) {
+    view.setText(numberedLines(400));
+    view.setLocked(true);
+    key(Qt::Key_PageDown);
+    const int plain = view.selStart();
+    EXPECT_FALSE(view.setLineSpacing(3));
+    EXPECT_FALSE(view.setPageMargins(-1));
+    EXPECT_TRUE(view.setLineSpacing(2));
+    EXPECT_TRUE(view.setParagraphSpacing(10));
+    EXPECT_TRUE(view.setPageMargins(40));
+    view.setSelStart(0);
+    key(Qt::Key_PageDown);
+    EXPECT_GT(view.selStart(), 0);
+    EXPECT_LT(view.selStart(), plain / 2);
+}
+
+TEST_F(ViewTest, ADocumentStillBeingReadShowsItsHeadAndWaitsWhereTheWholeIsNeeded) {
+    const QString head = numberedLines(50);
+    const QString whole = head + numberedLines(500);
+    QPromise<IndexedText> promise;
+    QSignalSpy change(&view, &DocumentView::change);
+    view.setText(IndexedText(head), promise.future());
+    EXPECT_EQ(change.count(), 1);
+    view.setSelStart(10); // within the head: no wait
+    EXPECT_EQ(view.selStart(), 10);
+    promise.start();
+    promise.addResult(IndexedText(whole));
+    promise.finish();
+    EXPECT_EQ(view.length(), whole.size());
+    EXPECT_EQ(view.text(), whole);
+    EXPECT_EQ(view.selStart(), 10);
+    EXPECT_EQ(change.count(), 1); // taking the whole text is no change
+}
+
+TEST_F(ViewTest, SelectionColourRunsAndTheTextColour) {
+    view.setText(QStringLiteral("abcdef"));
+    view.setSelStart(1);
+    view.setSelLength(2);
+    EXPECT_TRUE(view.setSelColor(0x0000FF));
+    EXPECT_EQ(view.selColor(), 0x0000FF);
+    view.setSelStart(4);
+    EXPECT_EQ(view.selColor(), 0xFFFFFF); // the view's own text colour
+    EXPECT_TRUE(view.setForeColor(0x00FF00)); // the whole text, runs included
+    view.setSelStart(1);
+    EXPECT_EQ(view.selColor(), 0x00FF00);
+}
+
+} // namespace

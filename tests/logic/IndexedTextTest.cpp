@@ -1,0 +1,134 @@
+#include "platform/controls/ColorRuns.h"
+#include "platform/controls/EditHistory.h"
+#include "platform/controls/IndexedText.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+namespace {
+
+QStringList paragraphs(const IndexedText& t) {
+    QStringList out;
+    for (qsizetype p = 0; p < t.paragraphCount(); ++p)
+        out.append(t.paragraph(p).toString());
+    return out;
+}
+
+std::vector<qsizetype> starts(const IndexedText& t) {
+    std::vector<qsizetype> out;
+    for (qsizetype p = 0; p < t.paragraphCount(); ++p)
+        out.push_back(t.paragraphStart(p));
+    return out;
+}
+
+const QString kSurrogatePair = QString::fromUtf8("\U00020000"); // two code units
+
+TEST(IndexedText, ParagraphsAndTheirStartsCountEveryLineEndAsItIs) {
+    const struct {
+        QString text;
+        std::vector<qsizetype> starts;
+        QStringList paragraphs;
+    } cases[] = {
+        {QString(), {0}, {QString()}},
+        {QStringLiteral("ab\r\ncd"), {0, 4}, {"ab", "cd"}},
+        {QStringLiteral("ab\ncd"), {0, 3}, {"ab", "cd"}},
+        {QStringLiteral("ab\rcd"), {0, 3}, {"ab", "cd"}},
+        {QStringLiteral("ab") + QChar(0x2029) + QStringLiteral("cd"), {0, 3}, {"ab", "cd"}},
+        {QStringLiteral("a\r\n"), {0, 3}, {"a", ""}}, // an empty last line
+        {QStringLiteral("\r\n\r\n"), {0, 2, 4}, {"", "", ""}},
+        {QStringLiteral("a\r\rb\n\r\nc"), {0, 2, 3, 5, 7}, {"a", "", "b", "", "c"}},
+        {QStringLiteral("\n\r"), {0, 1, 2}, {"", "", ""}}, // LF CR is two line ends
+        {kSurrogatePair + QStringLiteral("\r\n") + kSurrogatePair, {0, 4}, {kSurrogatePair, kSurrogatePair}},
+    };
+    for (const auto& c : cases) {
+        const IndexedText t(c.text);
+        EXPECT_EQ(starts(t), c.starts) << c.text.toStdString();
+        EXPECT_EQ(paragraphs(t), c.paragraphs) << c.text.toStdString();
+        EXPECT_EQ(t.text(), c.text);
+    }
+}
+
+TEST(IndexedText, OffsetsMapToParagraphsAndSnapOutOfLineEnds) {
+    const IndexedText t(QStringLiteral("ab\r\ncd\nef\r") + kSurrogatePair);
+    // offset → paragraph, caret place
+    const struct {
+        qsizetype offset, paragraph, snapped;
+    } cases[] = {{-5, 0, 0}, {0, 0, 0}, {2, 0, 2}, {3, 0, 2}, {4, 1, 4},  {6, 1, 6},
+                 {7, 2, 7},  {9, 2, 9}, {10, 3, 10}, {11, 3, 11}, {12, 3, 12}, {99, 3, 12}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.paragraphAt(c.offset), c.paragraph) << c.offset;
+        EXPECT_EQ(t.snap(c.offset), c.snapped) << c.offset;
+    }
+    EXPECT_EQ(t.firstLineEnd(), QStringLiteral("\r\n"));
+    EXPECT_EQ(IndexedText(QStringLiteral("a\nb\r\n")).firstLineEnd(), QStringLiteral("\n"));
+    EXPECT_EQ(IndexedText(QStringLiteral("one line")).firstLineEnd(), QStringLiteral("\r\n"));
+}
+
+TEST(IndexedText, AnEditKeepsTheIndexAsIfBuiltAgain) {
+    const struct {
+        const char* text;
+        qsizetype at, removed;
+        const char* inserted;
+    } cases[] = {
+        {"ab\ncd", 1, 0, "x"},          {"ab\ncd", 2, 1, ""},          // join two lines
+        {"ab\ncd", 1, 0, "1\r\n2\r3"},  {"a\rb", 2, 0, "\n"},          // CR then LF: one end
+        {"a\r\nb", 1, 1, ""},           {"a\r\nb", 2, 1, "x"},         // CR LF parted
+        {"a\nb\nc\nd\ne", 2, 3, "Z"},   {"a\nb\nc\nd\ne", 0, 9, ""},
+        {"x\r", 2, 0, "\n"},            {"", 0, 0, "\r\n\r\n"},
+        {"a\nb\nc\nd\ne\nf", 8, 0, "\r"}, {"a\r\nb\r\nc", 3, 0, "\r"},
+    };
+    for (const auto& c : cases) {
+        IndexedText edited{QString::fromUtf8(c.text)};
+        edited.replace(c.at, c.removed, QString::fromUtf8(c.inserted));
+        QString expected = QString::fromUtf8(c.text);
+        expected.replace(c.at, c.removed, QString::fromUtf8(c.inserted));
+        const IndexedText rebuilt(expected);
+        EXPECT_EQ(edited.text(), expected);
+        EXPECT_EQ(starts(edited), starts(rebuilt)) << c.text << " @" << c.at;
+        EXPECT_EQ(paragraphs(edited), paragraphs(rebuilt)) << c.text << " @" << c.at;
+    }
+}
+
+TEST(ColorRuns, RunsSplitMergeAndFollowEdits) {
+    ColorRuns runs;
+    runs.set(2, 6, 0xFF);
+    runs.set(4, 8, 0xFF00); // overlaps: the later colour wins
+    EXPECT_EQ(runs.at(1), -1);
+    EXPECT_EQ(runs.at(3), 0xFF);
+    EXPECT_EQ(runs.at(7), 0xFF00);
+    EXPECT_EQ(runs.at(8), -1);
+    ASSERT_EQ(runs.within(3, 5).size(), 2u);
+    EXPECT_EQ(runs.within(3, 5)[1].from, 4);
+
+    runs.replace(3, 0, 2); // typed inside the first run: it grows
+    EXPECT_EQ(runs.at(4), 0xFF);
+    EXPECT_EQ(runs.at(9), 0xFF00);
+    runs.replace(0, 5, 0); // removed from the start into the first run
+    EXPECT_EQ(runs.at(0), 0xFF);
+    EXPECT_EQ(runs.at(1), 0xFF00);
+    runs.set(0, 20, 0xFF);
+    EXPECT_EQ(runs.within(0, 30).size(), 1u);
+}
+
+TEST(EditHistory, TypingIsOneStepAndANewEditDropsRedo) {
+    EditHistory h;
+    h.record({0, "", "a"}, true);
+    h.record({1, "", "b"}, true);
+    h.record({5, "", "c"}, true); // elsewhere: a step of its own
+    auto e = h.undo();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->inserted, QStringLiteral("c"));
+    e = h.undo();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->inserted, QStringLiteral("ab"));
+    EXPECT_TRUE(h.redo());
+    h.record({0, "x", ""}, false);
+    EXPECT_FALSE(h.redo());
+    EXPECT_EQ(h.undo()->removed, QStringLiteral("x"));
+    EXPECT_TRUE(h.undo());
+    EXPECT_FALSE(h.undo());
+}
+
+} // namespace
