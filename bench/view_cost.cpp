@@ -57,11 +57,13 @@ int main(int argc, char** argv) {
         {"page up", [&] { QTest::keyClick(&view, Qt::Key_PageUp); }},
         {"ctrl+end", [&] { QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier); }},
         {"ctrl+home", [&] { QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier); }},
-        {"scroll bar to 37%", [&] {
+        {"scroll bar to 37%",
+         [&] {
              QScrollBar* bar = view.verticalScrollBar();
              bar->setValue(int(bar->maximum() * 0.37));
          }},
-        {"scroll bar to the end", [&] {
+        {"scroll bar to the end",
+         [&] {
              QScrollBar* bar = view.verticalScrollBar();
              bar->setValue(bar->maximum());
          }},
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
         {"font size +3", [&] { view.setFontSize(view.fontSize() + 3); }},
         {"bold", [&] { view.setBold(true); }},
         {"jump to a remembered caret", [&] { view.setSelStart(int(text.size() * 0.81)); }},
-        {"safe reading's copy of the text", [&] {
+        {"safe reading's copy of the text",
+         [&] {
              const QString copy = rules::trimBlanks(view.text());
              view.setSelStart(view.selStart() + 40);
          }},

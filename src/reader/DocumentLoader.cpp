@@ -1,7 +1,7 @@
 #include "DocumentLoader.h"
 
-#include "Form1.h"
 #include "DocumentText.h"
+#include "Form1.h"
 #include "History.h"
 #include "platform/FileSystem.h"
 #include "platform/controls/DocumentView.h"

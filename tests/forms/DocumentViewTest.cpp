@@ -198,7 +198,7 @@ TEST_F(ViewTest, SelectionColourRunsAndTheTextColour) {
     EXPECT_TRUE(view.setSelColor(0x0000FF));
     EXPECT_EQ(view.selColor(), 0x0000FF);
     view.setSelStart(4);
-    EXPECT_EQ(view.selColor(), 0xFFFFFF); // the view's own text colour
+    EXPECT_EQ(view.selColor(), 0xFFFFFF);     // the view's own text colour
     EXPECT_TRUE(view.setForeColor(0x00FF00)); // the whole text, runs included
     view.setSelStart(1);
     EXPECT_EQ(view.selColor(), 0x00FF00);

@@ -109,7 +109,7 @@ TEST_F(Editing, BackupsOnlyForTxtNames) {
 TEST_F(Editing, ClipboardCommands) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     f().Text1->setText(QStringLiteral("ab\r\ncd"));
-    select(1, 4);
+    select(1, 5); // "b", the line end, "c"
     f().Copy->trigger();
     EXPECT_EQ(clipboard->text(), QStringLiteral("b\r\nc"));
     f().x->trigger();

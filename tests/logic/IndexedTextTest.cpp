@@ -1,6 +1,6 @@
+#include "platform/controls/IndexedText.h"
 #include "platform/controls/ColorRuns.h"
 #include "platform/controls/EditHistory.h"
-#include "platform/controls/IndexedText.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -40,7 +40,9 @@ TEST(IndexedText, ParagraphsAndTheirStartsCountEveryLineEndAsItIs) {
         {QStringLiteral("\r\n\r\n"), {0, 2, 4}, {"", "", ""}},
         {QStringLiteral("a\r\rb\n\r\nc"), {0, 2, 3, 5, 7}, {"a", "", "b", "", "c"}},
         {QStringLiteral("\n\r"), {0, 1, 2}, {"", "", ""}}, // LF CR is two line ends
-        {kSurrogatePair + QStringLiteral("\r\n") + kSurrogatePair, {0, 4}, {kSurrogatePair, kSurrogatePair}},
+        {kSurrogatePair + QStringLiteral("\r\n") + kSurrogatePair,
+         {0, 4},
+         {kSurrogatePair, kSurrogatePair}},
     };
     for (const auto& c : cases) {
         const IndexedText t(c.text);
@@ -55,7 +57,7 @@ TEST(IndexedText, OffsetsMapToParagraphsAndSnapOutOfLineEnds) {
     // offset → paragraph, caret place
     const struct {
         qsizetype offset, paragraph, snapped;
-    } cases[] = {{-5, 0, 0}, {0, 0, 0}, {2, 0, 2}, {3, 0, 2}, {4, 1, 4},  {6, 1, 6},
+    } cases[] = {{-5, 0, 0}, {0, 0, 0}, {2, 0, 2},   {3, 0, 2},   {4, 1, 4},   {6, 1, 6},
                  {7, 2, 7},  {9, 2, 9}, {10, 3, 10}, {11, 3, 11}, {12, 3, 12}, {99, 3, 12}};
     for (const auto& c : cases) {
         EXPECT_EQ(t.paragraphAt(c.offset), c.paragraph) << c.offset;
@@ -72,12 +74,18 @@ TEST(IndexedText, AnEditKeepsTheIndexAsIfBuiltAgain) {
         qsizetype at, removed;
         const char* inserted;
     } cases[] = {
-        {"ab\ncd", 1, 0, "x"},          {"ab\ncd", 2, 1, ""},          // join two lines
-        {"ab\ncd", 1, 0, "1\r\n2\r3"},  {"a\rb", 2, 0, "\n"},          // CR then LF: one end
-        {"a\r\nb", 1, 1, ""},           {"a\r\nb", 2, 1, "x"},         // CR LF parted
-        {"a\nb\nc\nd\ne", 2, 3, "Z"},   {"a\nb\nc\nd\ne", 0, 9, ""},
-        {"x\r", 2, 0, "\n"},            {"", 0, 0, "\r\n\r\n"},
-        {"a\nb\nc\nd\ne\nf", 8, 0, "\r"}, {"a\r\nb\r\nc", 3, 0, "\r"},
+        {"ab\ncd", 1, 0, "x"},
+        {"ab\ncd", 2, 1, ""}, // join two lines
+        {"ab\ncd", 1, 0, "1\r\n2\r3"},
+        {"a\rb", 2, 0, "\n"}, // CR then LF: one end
+        {"a\r\nb", 1, 1, ""},
+        {"a\r\nb", 2, 1, "x"}, // CR LF parted
+        {"a\nb\nc\nd\ne", 2, 3, "Z"},
+        {"a\nb\nc\nd\ne", 0, 9, ""},
+        {"x\r", 2, 0, "\n"},
+        {"", 0, 0, "\r\n\r\n"},
+        {"a\nb\nc\nd\ne\nf", 8, 0, "\r"},
+        {"a\r\nb\r\nc", 3, 0, "\r"},
     };
     for (const auto& c : cases) {
         IndexedText edited{QString::fromUtf8(c.text)};
@@ -89,6 +97,22 @@ TEST(IndexedText, AnEditKeepsTheIndexAsIfBuiltAgain) {
         EXPECT_EQ(starts(edited), starts(rebuilt)) << c.text << " @" << c.at;
         EXPECT_EQ(paragraphs(edited), paragraphs(rebuilt)) << c.text << " @" << c.at;
     }
+}
+
+TEST(IndexedText, AParagraphTooLongToLayOutAtOnceIsCutIntoPiecesWithoutLineEnds) {
+    const QString longLine =
+        QString(IndexedText::kLongest - 1, u'x') + kSurrogatePair + QStringLiteral("yz\r\nnext");
+    IndexedText t(longLine);
+    // The cut never parts a surrogate pair, and the pieces give back the text.
+    EXPECT_EQ(starts(t),
+              (std::vector<qsizetype>{0, IndexedText::kLongest + 1, IndexedText::kLongest + 5}));
+    EXPECT_EQ(paragraphs(t).join(QString()), QString(longLine).remove(QStringLiteral("\r\n")));
+    EXPECT_EQ(t.paragraphEnd(0), IndexedText::kLongest + 1);
+    EXPECT_EQ(t.snap(IndexedText::kLongest + 1), IndexedText::kLongest + 1);
+    EXPECT_EQ(t.firstLineEnd(), QStringLiteral("\r\n"));
+    t.replace(5, 0, QStringLiteral("ab"));
+    EXPECT_EQ(t.text(), QString(longLine).insert(5, QStringLiteral("ab")));
+    EXPECT_EQ(t.paragraph(2), QStringLiteral("next"));
 }
 
 TEST(ColorRuns, RunsSplitMergeAndFollowEdits) {

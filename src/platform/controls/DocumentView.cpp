@@ -19,10 +19,8 @@ DocumentView::DocumentView(QWidget* parent) : QAbstractScrollArea(parent) {
     applyColors();
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             &DocumentView::scrollBarAction);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &DocumentView::scrollBarMoved);
-    connect(&wholeWatcher_, &QFutureWatcher<IndexedText>::finished, this,
-            [this] { settle(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DocumentView::scrollBarMoved);
+    connect(&wholeWatcher_, &QFutureWatcher<IndexedText>::finished, this, [this] { settle(); });
 }
 
 DocumentView::~DocumentView() = default;

@@ -28,8 +28,8 @@ QStringList localFiles(const QMimeData* mime) {
 }
 
 bool printable(const QString& text) {
-    return !text.isEmpty() &&
-           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint() || c == u'\t'; });
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
+                                          [](QChar c) { return c.isPrint() || c == u'\t'; });
 }
 
 } // namespace
@@ -123,7 +123,7 @@ bool DocumentView::editKey(QKeyEvent* event) {
                                     event->modifiers() & Qt::ControlModifier);
         replaceSelection(QString(), false);
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        replaceSelection(doc_.firstLineEnd(), true);
+        replaceSelection(doc_.firstLineEnd(), false); // a new line begins an undo step
     } else if (printable(event->text()) && !(event->modifiers() & Qt::ControlModifier)) {
         replaceSelection(event->text(), true);
     } else {
@@ -159,9 +159,17 @@ qsizetype DocumentView::nextCaretPlace(qsizetype offset, int direction, bool wor
             return p + 1 < doc_.paragraphCount() ? doc_.paragraphStart(p + 1) : offset;
         return start + layout(p).nextCursorPosition(int(offset - start), mode);
     }
-    if (offset <= start)
-        return p > 0 ? doc_.paragraphEnd(p - 1) : 0;
-    return start + layout(p).previousCursorPosition(int(offset - start), mode);
+    if (offset > start)
+        return start + layout(p).previousCursorPosition(int(offset - start), mode);
+    if (p == 0)
+        return 0;
+    const qsizetype previousEnd = doc_.paragraphEnd(p - 1);
+    if (previousEnd < start) // over the line end, whatever its length
+        return previousEnd;
+    // A piece of a long paragraph: step back within the piece before.
+    const qsizetype previousStart = doc_.paragraphStart(p - 1);
+    return previousStart +
+           layout(p - 1).previousCursorPosition(int(previousEnd - previousStart), mode);
 }
 
 void DocumentView::selectWordAt(qsizetype offset) {
@@ -294,7 +302,7 @@ QVariant DocumentView::inputMethodQuery(Qt::InputMethodQuery query) const {
         return doc_.paragraph(p).toString();
     case Qt::ImCurrentSelection:
         return selTo() - selFrom() < 4096 ? doc_.text().mid(selFrom(), selTo() - selFrom())
-                                           : QString();
+                                          : QString();
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
     default:

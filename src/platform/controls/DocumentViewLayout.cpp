@@ -5,8 +5,8 @@
 
 #include "Appearance.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
 
@@ -30,8 +30,8 @@ QTextLayout& DocumentView::layout(qsizetype paragraph) const {
 
     const qsizetype start = doc_.paragraphStart(paragraph);
     const qsizetype end = doc_.paragraphEnd(paragraph);
-    auto l = std::make_unique<QTextLayout>(doc_.paragraph(paragraph).toString(), font(),
-                                           viewport());
+    auto l =
+        std::make_unique<QTextLayout>(doc_.paragraph(paragraph).toString(), font(), viewport());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(layoutDirection());

@@ -6,20 +6,23 @@ namespace {
 
 constexpr char16_t kParagraphSeparator = 0x2029;
 
-// Appends the start of every paragraph that begins after a line end found in [from, to).
+// Appends the start of every paragraph that begins after a line end found in [from, to),
+// `from` being a paragraph's start. A paragraph longer than kLongest is cut into pieces
+// without a line end between them, so that no piece is too long to lay out at once.
 void scanStarts(QStringView text, qsizetype from, qsizetype to, std::vector<qsizetype>& out) {
     const char16_t* d = text.utf16();
     const qsizetype size = text.size();
+    qsizetype pieceStart = from;
     for (qsizetype i = from; i < to; ++i) {
         const char16_t c = d[i];
-        if (c > u'\r' && c != kParagraphSeparator)
-            continue; // nearly every character: one comparison
         if (c == u'\n' || c == kParagraphSeparator) {
-            out.push_back(i + 1);
+            out.push_back(pieceStart = i + 1);
         } else if (c == u'\r') {
             if (i + 1 < size && d[i + 1] == u'\n')
                 ++i;
-            out.push_back(i + 1);
+            out.push_back(pieceStart = i + 1);
+        } else if (i - pieceStart >= IndexedText::kLongest && !QChar::isLowSurrogate(c)) {
+            out.push_back(pieceStart = i);
         }
     }
 }
@@ -41,11 +44,16 @@ qsizetype IndexedText::paragraphEnd(qsizetype paragraph) const {
     if (paragraph + 1 >= paragraphCount())
         return text_.size();
     const qsizetype start = paragraphStart(paragraph);
-    qsizetype end = paragraphStart(paragraph + 1) - 1;
-    // A paragraph's own text holds no CR, so a CR before the closing LF is part of its line end.
-    if (text_[end] == u'\n' && end > start && text_[end - 1] == u'\r')
-        --end;
-    return end;
+    const qsizetype next = paragraphStart(paragraph + 1);
+    switch (text_[next - 1].unicode()) {
+    case u'\n': // a paragraph's own text holds no CR: one before the LF is part of its line end
+        return next - 2 >= start && text_[next - 2] == u'\r' ? next - 2 : next - 1;
+    case u'\r':
+    case kParagraphSeparator:
+        return next - 1;
+    default: // a piece of a long paragraph
+        return next;
+    }
 }
 
 QStringView IndexedText::paragraph(qsizetype paragraph) const {
@@ -64,10 +72,10 @@ qsizetype IndexedText::snap(qsizetype offset) const {
 }
 
 QString IndexedText::firstLineEnd() const {
-    if (paragraphCount() < 2)
-        return QStringLiteral("\r\n");
-    const qsizetype end = paragraphEnd(0);
-    return text_.mid(end, paragraphStart(1) - end);
+    for (qsizetype p = 0; p + 1 < paragraphCount(); ++p)
+        if (const qsizetype end = paragraphEnd(p); end < paragraphStart(p + 1))
+            return text_.mid(end, paragraphStart(p + 1) - end);
+    return QStringLiteral("\r\n");
 }
 
 void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted) {

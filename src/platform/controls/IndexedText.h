@@ -9,6 +9,9 @@
 // line end belongs to no paragraph's own text. Offsets are UTF-16 code units of the text.
 class IndexedText final {
   public:
+    // Characters of the longest paragraph laid out in one piece; longer ones are cut in pieces.
+    static constexpr qsizetype kLongest = 1 << 16;
+
     IndexedText() = default;
     explicit IndexedText(QString text);
 
@@ -17,7 +20,8 @@ class IndexedText final {
 
     qsizetype paragraphCount() const { return qsizetype(starts_.size()); }
     qsizetype paragraphStart(qsizetype paragraph) const { return starts_[size_t(paragraph)]; }
-    // Where the paragraph's own text ends, before its line end.
+    // Where the paragraph's own text ends, before its line end (a piece of a long paragraph
+    // has none).
     qsizetype paragraphEnd(qsizetype paragraph) const;
     QStringView paragraph(qsizetype paragraph) const;
     // The paragraph holding `offset`; an offset inside a line end belongs to the paragraph it
