@@ -5,14 +5,15 @@ set -euo pipefail
 size_mb="$1"
 out="$2"
 keep_whole="${3:-}"
-chapter=$(for i in $(seq 40); do printf '　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。他放下笔，揉了揉眼睛，%s。\r\n' "第${i}段"; done | iconv -f utf-8 -t gb18030)
+line='　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。他放下笔，揉了揉眼睛，'
+# A block of whole chapters, converted once, then repeated.
+block="$out.block"
+for n in $(seq 256); do
+    printf '第%s章\r\n' "$n"
+    for i in $(seq 40); do printf '%s第%s段。\r\n' "$line" "$i"; done
+done | iconv -f utf-8 -t gb18030 > "$block"
 target=$((size_mb * 1024 * 1024))
 : > "$out"
-n=1
-while [ "$(stat -c %s "$out")" -lt "$target" ]; do
-    { printf '第%s章\r\n' "$n" | iconv -f utf-8 -t gb18030; printf '%s' "$chapter"; } >> "$out"
-    n=$((n + 1))
-    # Grow faster once there is something to double.
-    if [ "$(stat -c %s "$out")" -lt $((target / 2)) ] && [ "$n" -gt 8 ]; then cat "$out" "$out" > "$out.tmp" && mv "$out.tmp" "$out"; fi
-done
+while [ "$(stat -c %s "$out")" -lt "$target" ]; do cat "$block" >> "$out"; done
+rm -f "$block"
 [ "$keep_whole" = whole ] || truncate -s "$target" "$out"
