@@ -1,0 +1,116 @@
+#include "TextOperations.h"
+
+#include "BrowserLists.h"
+#include "Form2.h"
+#include "OperationNotices.h"
+#include "platform/FileSystem.h"
+#include "shell/Helpers.h"
+#include "shell/Messages.h"
+#include "shell/Program.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+
+namespace text_ops {
+namespace {
+
+// The file a save dialog's answer names: ".txt" is added when the dialog did not add it,
+// and then an existing file of that name is replaced only when the user says so.
+std::optional<QString> txtOutput(Program& program, const QString& chosen) {
+    if (chosen.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        return chosen;
+    const QString output = chosen + QStringLiteral(".txt");
+    if (PathExists(output) &&
+        !confirmed(program, QStringLiteral("保存"),
+                   quoted(nameOf(output)) + QStringLiteral("已存在。\n要替换它吗？")))
+        return std::nullopt;
+    return output;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+// Moves the merged sources into F/txtbak; false (after saying why) when any stayed.
+bool backUp(Program& program, const QStringList& sources) {
+    Form2& f2 = program.form2();
+    const QString backup = QDir(f2.File1->path()).filePath(QStringLiteral("txtbak"));
+    if (const fs::Failure failure = fs::makeFolder(backup); failure != fs::Failure::None) {
+        tell(program, QStringLiteral("合并文件已保存，但无法建立备份文件夹txtbak（") +
+                          failureText(failure) + QStringLiteral("），原文件未移动。"));
+        return false;
+    }
+    QList<std::pair<QString, fs::Failure>> stayed;
+    for (const QString& source : sources)
+        if (const fs::Failure failure =
+                fs::moveNoReplace(source, QDir(backup).filePath(nameOf(source)));
+            failure != fs::Failure::None)
+            stayed.append({source, failure});
+    if (stayed.isEmpty())
+        return true;
+    tell(program,
+         QStringLiteral("合并文件已保存，但以下原文件未能移入txtbak：\n") + failureLines(stayed));
+    return false;
+}
+
+// The sources' bytes one after another, nothing between them, nothing converted; the name
+// of the first source that cannot be read otherwise.
+std::optional<QByteArray> mergedBytes(const QStringList& sources, QString& unreadable) {
+    QByteArray merged;
+    for (const QString& source : sources) {
+        const std::optional<QByteArray> bytes = fs::readAll(source);
+        if (!bytes) {
+            unreadable = nameOf(source);
+            return std::nullopt;
+        }
+        merged += *bytes;
+    }
+    return merged;
+}
+
+} // namespace
+
+void MergeSave(Program& program) {
+    Form2& f2 = program.form2();
+    if (f2.File1->isHidden())
+        return; // web-page lists have no conversion behind them
+    const QStringList sources = f2.File1->selectedPaths();
+    if (sources.isEmpty())
+        return;
+    Dialogs::FileRequest request{QStringLiteral("保存"), QStringLiteral("文本文件(*.txt)"),
+                                 QStringLiteral("*.txt"), program.folder()};
+    request.defaultSuffix = QStringLiteral("txt");
+    const std::optional<QString> chosen = program.platform.dialogs.saveFile(&f2, request);
+    if (!chosen)
+        return;
+    const std::optional<QString> output = txtOutput(program, *chosen);
+    if (!output)
+        return;
+    for (const QString& source : sources)
+        if (sameFile(source, *output)) {
+            tell(program, quoted(nameOf(source)) +
+                              QStringLiteral("是要合并的文件之一，不能用作合并后的文件。"));
+            return;
+        }
+    QString unreadable;
+    const std::optional<QByteArray> merged = mergedBytes(sources, unreadable);
+    if (!merged) {
+        tell(program,
+             QStringLiteral("无法读取") + quoted(unreadable) + QStringLiteral("，文本未合并。"));
+        return;
+    }
+    // The sources move only once the merged file is safely on disk.
+    if (const fs::Failure failure = fs::writeFile(*output, *merged); failure != fs::Failure::None) {
+        tell(program, QStringLiteral("文本未合并：") + failureText(failure) +
+                          QStringLiteral("。原文件都未改动。"));
+        return;
+    }
+    const bool complete = !f2.Check2->isChecked() || backUp(program, sources);
+    if (complete)
+        done(program, QStringLiteral("文本合并完毕,请继续阅读"));
+    refresh(f2);
+}
+
+} // namespace text_ops

@@ -1,0 +1,48 @@
+#include "OperationNotices.h"
+
+#include "BrowserLists.h"
+#include "Form2.h"
+#include "shell/Messages.h"
+#include "shell/Program.h"
+
+#include <QStringList>
+
+namespace text_ops {
+
+void tell(Program& program, const QString& text) {
+    program.platform.dialogs.message(&program.form2(), notice(text));
+}
+
+bool confirmed(Program& program, const QString& title, const QString& question) {
+    return program.platform.dialogs.message(
+               &program.form2(), {question, title, Dialogs::Buttons::YesNo, Dialogs::Icon::Warning,
+                                  Dialogs::Answer::No}) == Dialogs::Answer::Yes;
+}
+
+void done(Program& program, const QString& text) {
+    Dialogs::Message m = notice(text);
+    m.aboveAllWindows = true;
+    program.platform.dialogs.message(&program.form2(), m);
+}
+
+QString nameOf(const QString& path) {
+    return path.mid(path.lastIndexOf(fs::kSeparator) + 1);
+}
+
+QString quoted(const QString& name) {
+    return u'“' + name + u'”';
+}
+
+QString failureLines(const QList<std::pair<QString, fs::Failure>>& failed) {
+    QStringList lines;
+    for (const auto& [path, failure] : failed)
+        lines.append(quoted(nameOf(path)) + u'（' + failureText(failure) + u'）');
+    return lines.join(u'\n');
+}
+
+void refresh(Form2& f2) {
+    f2.Dir1->setPath(f2.Dir1->path());
+    f2.File1->refresh();
+}
+
+} // namespace text_ops

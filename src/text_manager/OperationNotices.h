@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+class Form2;
+class Program;
+
+// What the text-management operations tell and ask the user, with Form2 as the owner.
+namespace text_ops {
+
+void tell(Program& program, const QString& text);
+// A Yes/No question, No being the default; true on Yes.
+bool confirmed(Program& program, const QString& title, const QString& question);
+// A completion message, shown above every window.
+void done(Program& program, const QString& text);
+
+QString nameOf(const QString& path); // the part after the last separator
+QString quoted(const QString& name); // “name”
+// "“a.txt”（磁盘已满）" lines for the files an operation left as they were.
+QString failureLines(const QList<std::pair<QString, fs::Failure>>& failed);
+
+// The folder and file lists shown again, so that new and moved files show.
+void refresh(Form2& f2);
+
+} // namespace text_ops
