@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     view.resize(800, 600);
     view.show();
     view.setFocus();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return 1;
     double start = cpuMs();
     view.setText(text);
     view.setLocked(true);
@@ -72,10 +74,8 @@ int main(int argc, char** argv) {
         {"bold", [&] { view.setBold(true); }},
         {"jump to a remembered caret", [&] { view.setSelStart(int(text.size() * 0.81)); }},
         {"safe reading's copy of the text",
-         [&] {
-             const QString copy = rules::trimBlanks(view.text());
-             view.setSelStart(view.selStart() + 40);
-         }},
+         [&] { const QString copy = rules::trimBlanks(view.text()); }},
+        {"safe reading's step of the caret", [&] { view.setSelStart(view.selStart() + 40); }},
         {"line spacing 1.8", [&] { view.setLineSpacing(1.8); }},
     };
     for (const auto& [name, action] : actions) {

@@ -15,10 +15,11 @@ QString trimBlanks(QStringView text) {
 }
 
 QString trimBlanks(QString&& text) {
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b] == u' ')
+    const QStringView view(text); // reading through the string itself would copy a shared one
+    qsizetype b = 0, e = view.size();
+    while (b < e && view[b] == u' ')
         ++b;
-    while (e > b && text[e - 1] == u' ')
+    while (e > b && view[e - 1] == u' ')
         --e;
     text.truncate(e);
     text.remove(0, b);

@@ -55,6 +55,11 @@ TEST(Rules, WholeNumbersAndTheirRanges) {
 TEST(Rules, BlanksAreSpacesOnly) {
     EXPECT_EQ(rules::trimBlanks(QString::fromUtf8("  \u3000a\t b \r\n  ")),
               QString::fromUtf8("\u3000a\t b \r\n"));
+    // A text of its own with nothing to remove comes back without a copy: a novel is large.
+    const QString novel = QStringLiteral("　　第一章\r\n");
+    QString shared = novel;
+    EXPECT_EQ(rules::trimBlanks(std::move(shared)).constData(), novel.constData());
+    EXPECT_EQ(rules::trimBlanks(QStringLiteral("  a b  ")), QStringLiteral("a b"));
 }
 
 TEST(Rules, DecimalTextAndSizeClass) {
