@@ -26,9 +26,10 @@ void LoadDocument(Program& program, const QString& path) {
     }
     f.Text1->setText({});
     f.text12->setText({});
-    const QByteArray bytes = fs::readAll(m.CurrentFile).value_or(QByteArray());
-    DocumentView* view = f.showView(rules::sizeClass(bytes.size()) > kLargestSmallClass);
-    document_text::show(*view, bytes, true);
+    DocumentView* view = nullptr;
+    document_text::open(m.CurrentFile, true, [&](qint64 length) {
+        return view = f.showView(rules::sizeClass(length) > kLargestSmallClass);
+    });
     view->setSelStart(0);
     f.setWindowTitle(m.CurrentFile);
     m.TextDirty = false;

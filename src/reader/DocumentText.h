@@ -1,15 +1,19 @@
 #pragma once
 
-#include <QByteArray>
+#include <QString>
+
+#include <functional>
 
 class DocumentView;
 
-// A document's bytes into a view. A large one shows its first screens at once while the rest
-// is decoded and indexed off the user-interface thread; the view waits for it wherever the
-// whole text is needed, so nothing reads a partial document.
+// A document file into a view. A large one shows its first screens at once while the rest
+// is read, decoded and indexed off the user-interface thread, a block at a time so that its
+// bytes are never all in memory; the view waits for it wherever the whole text is needed,
+// so nothing reads a partial document.
 namespace document_text {
 
-// Shows the decoded `bytes` in `view`, blanks removed from both ends when `trim`.
-void show(DocumentView& view, const QByteArray& bytes, bool trim);
+// Reads `path` (a folder or a file that cannot be read gives an empty text) into the view
+// that `viewFor` picks for its length in bytes, blanks removed from both ends when `trim`.
+void open(const QString& path, bool trim, const std::function<DocumentView*(qint64)>& viewFor);
 
 } // namespace document_text

@@ -98,10 +98,9 @@ void OpenEntry(Program& program, int index) {
     }
     // A file that has gone shows as an empty document; it is not created on disk.
     const QString path = rules::trimBlanks(m.ResumeFile);
-    const QByteArray bytes =
-        fs::isFolder(path) ? QByteArray() : fs::readAll(path).value_or(QByteArray());
-    DocumentView* view = f.showView(bytes.size() >= 65001); // the hidden view keeps its text
-    document_text::show(*view, bytes, false);
+    DocumentView* view = nullptr; // the hidden view keeps its text
+    document_text::open(path, false,
+                        [&](qint64 length) { return view = f.showView(length >= 65001); });
     view->setSelStart(m.SavedCaret);
     f.setWindowTitle(m.ResumeFile);
     m.TextDirty = false;

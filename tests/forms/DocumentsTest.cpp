@@ -10,6 +10,7 @@
 #include "reader/HistoryFile.h"
 #include "reader/NextFile.h"
 #include "shell/Lifecycle.h"
+#include "shell/Rules.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -81,6 +82,28 @@ TEST_F(Documents, LoadingTrimsBlanksShowsThePathAndPutsTheCaretFirst) {
     EXPECT_EQ(f().windowTitle(), path);
     EXPECT_EQ(program->m.CurrentFile, path);
     EXPECT_FALSE(program->m.TextDirty);
+}
+
+TEST_F(Documents, ALargeNovelReadInTheBackgroundIsTheSameTextAsOneReadWhole) {
+    // Blocks of the reading are cut after line feeds: a character cut in two at the end of
+    // a block, an invalid byte before a line feed and blanks at both ends all come through.
+    QByteArray bytes = "   " + ansi::encode(QStringLiteral("第一章\r\n"));
+    const QByteArray line = ansi::encode(QStringLiteral("　　夜深了，青灯下的书页翻了又翻。\r\n"));
+    while (bytes.size() < (9 << 20))
+        bytes += (bytes.size() % 7 == 0 ? QByteArray("\x81\n") : QByteArray()) + line;
+    bytes += ansi::encode(QStringLiteral("完")) + "  ";
+    const QString path = book("large.txt", bytes);
+    load(path);
+    EXPECT_TRUE(f().Text1->isHidden());
+    EXPECT_EQ(f().text12->selStart(), 0);
+    EXPECT_EQ(f().text12->text(), rules::trimBlanks(ansi::decode(bytes)));
+    EXPECT_EQ(f().windowTitle(), path);
+
+    program->m.SavedCaret = 4 << 20; // the history's own open, deep into the text
+    program->m.ResumeFile = path;
+    history::OpenEntry(*program, 0);
+    EXPECT_EQ(f().text12->text(), ansi::decode(bytes));
+    EXPECT_EQ(f().text12->selStart(), 4 << 20);
 }
 
 TEST_F(Documents, AMissingPathLeavesTheDocumentOnScreen) {
