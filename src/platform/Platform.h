@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "ForeignWindows.h"
+#include "GlobalHotkeys.h"
 #include "SessionEnd.h"
 #include "Tray.h"
 
@@ -15,6 +16,7 @@ struct Platform {
     ForeignWindows& windows;
     Desktop& desktop;
     SessionEnd& sessionEnd;
+    GlobalHotkeys& hotkeys;
 };
 
 // The implementation for this desktop; owns the objects the Platform refers to.
@@ -30,5 +32,6 @@ class NativePlatform final {
     std::unique_ptr<ForeignWindows> windows_;
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<SessionEnd> sessionEnd_;
+    std::unique_ptr<GlobalHotkeys> hotkeys_;
     Platform platform_;
 };

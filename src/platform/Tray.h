@@ -14,4 +14,6 @@ class Tray : public QObject {
 
   signals:
     void leftClicked();
+    // The notification area went away while the icon was in it.
+    void vanished();
 };

@@ -13,6 +13,7 @@
 #include "reader/History.h"
 #include "reader/NextFile.h"
 #include "reader/Paging.h"
+#include "safe_reading/BossKey.h"
 #include "safe_reading/SafeReadingPanel.h"
 #include "shell/AppIcon.h"
 #include "shell/Lifecycle.h"
@@ -99,6 +100,10 @@ void Form1::connectCommands() {
     connect(Fcolor, &QAction::triggered, this, [this] { format::ChooseTextColor(program_); });
     connect(Bcolor, &QAction::triggered, this, [this] { format::ChooseBackColor(program_); });
     connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);
+    connect(&program_.platform.tray, &Tray::vanished, this, [this] {
+        if (!program_.bossKey().concealed()) // the boss key brings it back, reachable
+            keepReachable();
+    });
     connect(&program_.platform.sessionEnd, &SessionEnd::ending, this, &Form1::endSession);
 }
 
@@ -158,6 +163,14 @@ void Form1::minimise() {
         hide();
     else
         setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void Form1::keepReachable() {
+    if (program_.platform.tray.available())
+        return;
+    program_.platform.windows.keepOffTaskbar(winId(), false);
+    if (isHidden())
+        showMinimized();
 }
 
 void Form1::buildMenus() {
@@ -320,7 +333,7 @@ void Form1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The way back is the notification-area icon; without one the taskbar must stay.
     if (program_.platform.tray.available())
-        program_.platform.windows.keepOffTaskbar(winId());
+        program_.platform.windows.keepOffTaskbar(winId(), true);
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {

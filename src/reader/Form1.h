@@ -90,6 +90,9 @@ class Form1 final : public QMainWindow {
     // to the front and opens it as a drop.
     void openHandedOver(const QString& path);
     void minimise();
+    // A reader hidden with no notification area to come back from is minimised instead,
+    // and listed on the taskbar again.
+    void keepReachable();
 
   signals:
     // The shut-down went through: no window of the program is left.

@@ -22,13 +22,32 @@ std::optional<int> intervalMs(double seconds) {
     return int(ms);
 }
 
-Step cut(const QString& readText, int readPos, int stepChars) {
-    if (qint64(readPos) > qint64(readText.size()) + stepChars)
+namespace {
+
+bool pairAt(const QString& text, qsizetype i) { // a surrogate pair ends at i
+    return i > 0 && i < text.size() && text[i - 1].isHighSurrogate() && text[i].isLowSurrogate();
+}
+
+} // namespace
+
+Step cut(const QString& readText, qint64 readPos, int stepChars) {
+    if (readPos > qint64(readText.size()) + stepChars)
         return {true, {}};
-    const qsizetype start = std::max<qsizetype>(readPos - 1, 0);
-    QString step = start < readText.size() ? readText.mid(start, stepChars) : QString();
+    qint64 start = std::max<qint64>(readPos - 1, 0);
+    qint64 end = std::min<qint64>(start + std::max(stepChars, 0), readText.size());
+    if (start >= readText.size() || stepChars <= 0)
+        return {false, {}};
+    if (pairAt(readText, start))
+        --start; // the pair the step before left over
+    if (pairAt(readText, end))
+        --end;
+    QString step = readText.mid(start, end - start);
     step.remove(u'\r').remove(u'\n');
-    return {false, rules::trimBlanks(step)};
+    step = rules::trimBlanks(step);
+    if (step.size() > kMaxShownChars)
+        step.truncate(step[kMaxShownChars - 1].isHighSurrogate() ? kMaxShownChars - 1
+                                                                 : kMaxShownChars);
+    return {false, step};
 }
 
 } // namespace feeder

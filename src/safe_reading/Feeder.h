@@ -13,12 +13,16 @@ int stepChars(double value);
 // cannot take it (below 0 or above 65535 ms).
 std::optional<int> intervalMs(double seconds);
 
+// The most a step shows: a window title cannot carry a whole novel.
+inline constexpr int kMaxShownChars = 400;
+
 struct Step {
     bool ended = false; // the position lies past the text by more than a step
-    QString text;       // the step without line breaks and outer blanks
+    QString text;       // the step without line breaks and outer blanks, at most kMaxShownChars
 };
 // The `stepChars` characters of `readText` from the 1-based `readPos`. Only the step is
-// copied, whatever the length of the text.
-Step cut(const QString& readText, int readPos, int stepChars);
+// copied, whatever the length of the text. A character made of two code units is never
+// split: a step that would end in its middle leaves it to the next step.
+Step cut(const QString& readText, qint64 readPos, int stepChars);
 
 } // namespace feeder

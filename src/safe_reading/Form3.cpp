@@ -7,15 +7,21 @@
 #include "shell/Program.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 using appearance::twips;
 
 Form3::Form3(Program& program, const QIcon& icon)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus),
       program_(program) {
+    // The bar never takes the focus: the window in front stays the one the steps go to.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowIcon(icon);
     setAutoFillBackground(true);
     auto label = [this](const QString& caption, double points) {
@@ -175,6 +181,8 @@ bool Form3::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             break;
+        if (std::exchange(afterDoubleClick_, false))
+            return true; // the double-click did its work: no pause toggle, no restore
         if (watched == Label2)
             Label2->unsetCursor();
         if (watched == Label4)
@@ -185,13 +193,24 @@ bool Form3::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     case QEvent::MouseButtonDblClick:
-        if (watched == Label2 || watched == Label3)
-            emit stopRequested(false);
-        else if (watched == Label4)
-            emit stopRequested(true);
+        afterDoubleClick_ = true;
+        if (watched == Label2 || watched == Label3 || watched == Label4)
+            emit stopRequested();
         return true;
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form3::closeEvent(QCloseEvent* event) {
+    // Closed by the window manager: a stop from the bar, which hides it; it stays loaded.
+    event->ignore();
+    if (isVisible())
+        emit stopRequested();
+}
+
+void Form3::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    program_.platform.windows.keepOffTaskbar(winId(), true);
 }

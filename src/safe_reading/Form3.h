@@ -36,12 +36,14 @@ class Form3 final : public QWidget {
     void doubleLineChosen();
 
   signals:
-    void pauseClicked();               // a click on the bar, its text or the pause label
-    void stopRequested(bool byHandle); // a double-click on the text, or on "※"
-    void handleReleased();             // the mouse let go of "※"
+    void pauseClicked();   // a click on the bar, its text or the pause label
+    void stopRequested();  // a double-click on the text or on "※", or a close
+    void handleReleased(); // the mouse let go of "※"
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void label2Changed();
@@ -51,4 +53,5 @@ class Form3 final : public QWidget {
     Program& program_;
     QPoint pressedAt_;
     bool dragging_ = false;
+    bool afterDoubleClick_ = false; // the release that ends a double-click is no click
 };

@@ -3,6 +3,7 @@
 #include "Feeder.h"
 #include "Form3.h"
 #include "SafeReadingPanel.h"
+#include "TitleKeeper.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/DocumentView.h"
 #include "platform/controls/VbControls.h"
@@ -26,8 +27,11 @@ constexpr double kShortestInterval = 0.5, kLongestInterval = 65.5; // seconds
 
 } // namespace
 
-SafeReading::SafeReading(Program& program) : QObject(&program.form1()), program_(program) {
+SafeReading::SafeReading(Program& program)
+    : QObject(&program.form1()), program_(program),
+      titles_(new TitleKeeper(program.platform.windows, this)) {
     Form1& f = program.form1();
+    connect(titles_, &TitleKeeper::closed, this, &SafeReading::targetClosed);
     SafeReadingPanel& panel = *f.Frame2;
     connect(panel.Text2, &QLineEdit::textChanged, this, &SafeReading::stepSizeChanged);
     connect(panel.Text3, &QLineEdit::textChanged, this, &SafeReading::intervalChanged);
@@ -54,12 +58,29 @@ SafeReading::SafeReading(Program& program) : QObject(&program.form1()), program_
 void SafeReading::attachBar(Form3& bar) {
     connect(&bar, &Form3::pauseClicked, this, &SafeReading::PauseToggle);
     connect(&bar, &Form3::stopRequested, this, &SafeReading::StopFromBar);
-    connect(&bar, &Form3::handleReleased, this,
-            [this] { program_.platform.windows.restore(program_.m.TargetWindow); });
+    connect(&bar, &Form3::handleReleased, this, [this] {
+        ForeignWindows& windows = program_.platform.windows;
+        if (!windows.isOwn(program_.m.TargetWindow)) // a hidden bar must stay hidden
+            windows.restore(program_.m.TargetWindow);
+    });
 }
 
 bool SafeReading::running() const {
     return program_.form1().Timer2->enabled();
+}
+
+bool SafeReading::inProgress() const {
+    return !program_.form1().Frame2->Command3->isEnabled();
+}
+
+void SafeReading::giveTitlesBack() {
+    titles_->giveAllBack();
+}
+
+void SafeReading::targetClosed(ForeignWindows::Handle window) {
+    // X reuses the ids of closed windows: nothing may be written under this one again.
+    if (program_.m.TargetWindow == window)
+        program_.m.TargetWindow = 0;
 }
 
 void SafeReading::stepSizeChanged() {
@@ -84,6 +105,7 @@ void SafeReading::Start() {
         return;
     ReadText = rules::trimBlanks(view->text());
     ReadPos = view->selStart() + 1; // the view's offset, not corrected for blanks trimmed
+    stepStarts_.clear();
 
     m.StepChars = feeder::stepChars(rules::numericPrefix(panel.Text2->text()));
     intervalChanged();
@@ -95,7 +117,7 @@ void SafeReading::Start() {
         panel.Option1Buttons[kFocusWindow]->setEnabled(false);
         panel.Option1Buttons[kChosenWindow]->setEnabled(false);
         bar.showTextBar(panel.LineOptions->value(1));
-        f.hide();
+        f.minimise(); // hidden in the notification area, or minimised where there is none
     } else {
         bar.showCompactBar();
         f.minimise();
@@ -115,21 +137,22 @@ void SafeReading::Tick() {
     const ForeignWindows::Handle previous = m.TargetWindow;
     const feeder::Step step = feeder::cut(ReadText, ReadPos, m.StepChars);
     if (step.ended) {
-        if (program_.form3().isVisible())
-            windows.setTitle(m.TargetWindow, QString());
         EndSafeReading();
         return;
     }
     StepText = step.text;
+    stepStarts_.append(ReadPos);
 
     if (panel.Option1->value(kFocusWindow)) {
-        m.TargetWindow = windows.activeWindow();
+        // Our own windows (the bar, the reader) are never targets: the text stays put.
+        if (const ForeignWindows::Handle active = windows.activeWindow(); !windows.isOwn(active))
+            m.TargetWindow = active;
         if (m.TargetWindow != previous)
-            windows.setTitle(previous, QString());
+            titles_->giveBack(previous);
     }
     Form3& bar = program_.form3();
     if (!panel.Option1->value(kTextBar)) {
-        windows.setTitle(m.TargetWindow, StepText);
+        titles_->write(m.TargetWindow, StepText);
         ReadPos += m.StepChars;
     } else if (panel.LineOptions->value(1)) {
         bar.Label2->setCaption(bar.Label3->caption());
@@ -139,9 +162,31 @@ void SafeReading::Tick() {
         bar.Label2->setCaption(StepText);
         ReadPos += m.StepChars - 1; // the last character of a step begins the next
     }
-    if (const int caret = ReadPos - m.StepChars - 2; caret >= 0)
-        f.Text1->setSelStart(caret);
+    setCaret(ReadPos - m.StepChars - 2);
     f.setWindowTitle(kReadingCaption);
+}
+
+void SafeReading::stepForward() {
+    if (!inProgress() || !program_.form3().isVisible())
+        return; // nothing is being read, or the boss key hid it
+    Form1& f = program_.form1();
+    Tick();
+    if (f.Timer2->enabled())
+        f.Timer2->setEnabled(true); // a full interval until the next step by itself
+}
+
+void SafeReading::stepBack() {
+    if (!inProgress() || !program_.form3().isVisible() || stepStarts_.isEmpty())
+        return;
+    const qint64 shown = stepStarts_.takeLast();
+    ReadPos = stepStarts_.isEmpty() ? shown : stepStarts_.takeLast();
+    stepForward();
+}
+
+void SafeReading::showStepAgain() {
+    const SafeReadingPanel& panel = *program_.form1().Frame2;
+    if (inProgress() && !panel.Option1->value(kTextBar) && !stepStarts_.isEmpty())
+        titles_->write(program_.m.TargetWindow, StepText);
 }
 
 void SafeReading::Stop() {
@@ -149,7 +194,7 @@ void SafeReading::Stop() {
     if (program_.form3().isVisible()) {
         f.setWindowTitle(kEndedCaption);
         f.Frame2->Command3->setEnabled(true);
-        giveTitleBack();
+        titles_->giveAllBack();
         program_.form3().hide();
         setTargetsEnabled(true);
     }
@@ -162,14 +207,13 @@ void SafeReading::EndSafeReading() {
     f.Timer2->setEnabled(false);
     f.setWindowTitle(kEndedCaption);
     f.Frame2->Command3->setEnabled(true);
+    titles_->giveAllBack(); // however reading ends, no window keeps a step as its title
     program_.form3().hide();
     setTargetsEnabled(true);
 }
 
-void SafeReading::StopFromBar(bool byHandle) {
+void SafeReading::StopFromBar() {
     EndSafeReading();
-    if (byHandle)
-        giveTitleBack();
 }
 
 void SafeReading::PauseToggle() {
@@ -179,20 +223,16 @@ void SafeReading::PauseToggle() {
     program_.form3().Label1->setCaption(pause ? QStringLiteral("→") : QStringLiteral("‖"));
 }
 
-void SafeReading::giveTitleBack() {
-    const Module1& m = program_.m;
-    const bool chosen = program_.form1().Frame2->Option1->value(kChosenWindow);
-    program_.platform.windows.setTitle(m.TargetWindow, chosen ? m.TargetTitle : QString());
+void SafeReading::placeCaretAfterSteps() {
+    setCaret(ReadPos - program_.m.StepChars - 2);
 }
 
-void SafeReading::placeCaretAfterSteps() {
-    Form1& f = program_.form1();
-    const int caret = ReadPos - program_.m.StepChars - 2;
-    if (caret < 0)
+// The visible view's caret follows the reading, so the place is kept whatever the size.
+void SafeReading::setCaret(qint64 offset) {
+    if (offset < 0)
         return;
-    for (DocumentView* view : {f.Text1, f.text12})
-        if (!view->isHidden())
-            view->setSelStart(caret);
+    DocumentView* view = program_.form1().activeView();
+    view->setSelStart(int(std::min<qint64>(offset, view->length())));
 }
 
 void SafeReading::setTargetsEnabled(bool enabled) {
@@ -248,7 +288,7 @@ void SafeReading::changeInterval(double delta) {
     const double value = rules::numericPrefix(box->text());
     const double next = value + delta;
     // "↓" stops at 1 s (and never goes below half a second); "↑" at what a timer can take.
-    if (value == 1 || next < kShortestInterval || next > kLongestInterval)
+    if ((delta < 0 && value == 1) || next < kShortestInterval || next > kLongestInterval)
         return;
     box->setText(rules::decimalText(next));
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/ForeignWindows.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
 class Program;
 class Form3;
+class TitleKeeper;
 
 // Safe reading: feeds the document a step at a time into the title bar of the window in
 // front, of a chosen window, or into the text bar Form3, while the reader is out of sight.
@@ -13,12 +17,18 @@ class SafeReading final : public QObject {
   public:
     explicit SafeReading(Program& program);
 
-    QString ReadText; // the document from which the steps are cut
-    int ReadPos = 1;  // 1-based position of the next step in ReadText
-    QString StepText; // the step last cut
+    QString ReadText;   // the document from which the steps are cut
+    qint64 ReadPos = 1; // 1-based position of the next step in ReadText
+    QString StepText;   // the step last cut
 
-    bool running() const; // Timer2 enabled
+    bool running() const;    // Timer2 enabled
+    bool inProgress() const; // running or paused: the bar is up
     void attachBar(Form3& bar);
+    // Every window that shows a step gets its own title back.
+    void giveTitlesBack();
+    // The step last shown, into the target again (after the boss key hid it).
+    void showStepAgain();
+    TitleKeeper& titles() { return *titles_; }
 
     void Start(); // "开始"
     void Tick();  // Timer2
@@ -26,7 +36,10 @@ class SafeReading final : public QObject {
     void EndSafeReading();
     void Capture();     // Timer3: the window in front becomes the chosen window
     void PauseToggle(); // a click on the bar
-    void StopFromBar(bool byHandle);
+    void StopFromBar(); // a double-click on the bar, or the window manager closing it
+    // By hand, with the timer at 0 or paused as well: the next step, or the one before.
+    void stepForward();
+    void stepBack();
 
   private:
     void stepSizeChanged();
@@ -36,7 +49,10 @@ class SafeReading final : public QObject {
     void changeInterval(double delta);
     void setTargetsEnabled(bool enabled);
     void placeCaretAfterSteps();
-    void giveTitleBack();
+    void setCaret(qint64 offset);
+    void targetClosed(ForeignWindows::Handle window);
 
     Program& program_;
+    TitleKeeper* titles_;
+    QList<qint64> stepStarts_; // where each step shown in this reading began
 };

@@ -102,5 +102,21 @@ SafeReadingPanel::SafeReadingPanel(QWidget* parent)
     LineOptions->add(Option2);
     LineOptions->add(Option3);
 
+    Notes = new QLabel(this);
+    Notes->setWordWrap(true);
+    Notes->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0)"));
+    Notes->hide();
+
     hide();
+}
+
+void SafeReadingPanel::setNotes(const QStringList& lines) {
+    const int designHeight = appearance::twips(2355);
+    const QRect area(appearance::twips(120), designHeight - appearance::twips(60),
+                     width() - appearance::twips(240), 0);
+    Notes->setText(lines.join(u'\n'));
+    Notes->setVisible(!lines.isEmpty());
+    Notes->setGeometry(area.x(), area.y(), area.width(), Notes->heightForWidth(area.width()));
+    resize(width(),
+           lines.isEmpty() ? designHeight : Notes->geometry().bottom() + appearance::twips(120));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QStringList>
 
 #include <array>
 
@@ -32,4 +33,8 @@ class SafeReadingPanel final : public QGroupBox {
     QPushButton* Option2;     // "单行"
     QPushButton* Option3;     // "双行"
     OptionGroup* LineOptions; // Option2 (0) and Option3 (1)
+    QLabel* Notes;            // what the user should know about this desktop, below the rest
+
+    // One line each; the panel grows to show them, and shrinks back when there are none.
+    void setNotes(const QStringList& lines);
 };

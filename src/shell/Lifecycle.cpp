@@ -13,6 +13,7 @@
 #include "reader/Form1.h"
 #include "reader/History.h"
 #include "safe_reading/Form3.h"
+#include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
 #include "text_manager/Form2.h"
 
@@ -57,19 +58,14 @@ void sizeToScreen(Form1& f) {
 
 // Everything the shut-down does once nothing can stop it any more.
 void closeDown(Program& program) {
-    Module1& m = program.m;
     Form1& f = program.form1();
+    program.safeReading().giveTitlesBack(); // at exit and at the end of the session alike
     settings::SaveSettings(program);
     history::SaveHistory(program);
     f.hide();
     f.Text1->setText({});
     f.text12->setText({});
     program.platform.tray.remove();
-    if (program.form3Loaded() && program.form3().isVisible()) {
-        ForeignWindows& windows = program.platform.windows;
-        const bool chosen = f.Frame2->Option1->value(1);
-        windows.setTitle(m.TargetWindow, chosen ? m.TargetTitle : QString());
-    }
     program.unloadSecondaryWindows();
 }
 

@@ -3,7 +3,9 @@
 #include "platform/FileSystem.h"
 #include "reader/Form1.h"
 #include "reader/Frmfind.h"
+#include "safe_reading/BossKey.h"
 #include "safe_reading/Form3.h"
+#include "safe_reading/GlobalKeys.h"
 #include "safe_reading/SafeReading.h"
 #include "text_manager/Form2.h"
 #include "tools/Frmclosesceen.h"
@@ -12,7 +14,8 @@
 Program::Program(Platform& platform, const program_folder::Folders& folders)
     : platform(platform), folder_(folders.settings), helpFolder_(folders.help),
       extra_(folders.settings + fs::kSeparator + ExtraSettings::kFileName),
-      form1_(new Form1(*this)), safeReading_(new SafeReading(*this)) {}
+      form1_(new Form1(*this)), safeReading_(new SafeReading(*this)), bossKey_(new BossKey(*this)),
+      globalKeys_(new GlobalKeys(*this)) {}
 
 Program::~Program() {
     unloadSecondaryWindows();

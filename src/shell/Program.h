@@ -12,6 +12,8 @@ class Form1;
 class Form2;
 class Form3;
 class SafeReading;
+class BossKey;
+class GlobalKeys;
 class Frmclosesceen;
 class Frmoption;
 class Frmfind;
@@ -42,6 +44,8 @@ class Program final {
     Form2& form2();
     Form3& form3();
     SafeReading& safeReading() { return *safeReading_; }
+    BossKey& bossKey() { return *bossKey_; }
+    GlobalKeys& globalKeys() { return *globalKeys_; }
     // Loaded when shown; closing it unloads it.
     Frmclosesceen& frmclosesceen();
     bool frmclosesceenLoaded() const { return !frmclosesceen_.isNull(); }
@@ -56,7 +60,9 @@ class Program final {
     QString helpFolder_;
     ExtraSettings extra_;
     Form1* form1_;
-    SafeReading* safeReading_; // owned by Form1
+    SafeReading* safeReading_; // owned by Form1, as the two below
+    BossKey* bossKey_;
+    GlobalKeys* globalKeys_;
     QPointer<Form2> form2_;
     QPointer<Form3> form3_;
     QPointer<Frmclosesceen> frmclosesceen_;

@@ -10,6 +10,7 @@
 #include "shell/Program.h"
 #include "shell/Rules.h"
 #include "text_manager/Form2.h"
+#include "tools/HotkeyBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,7 +59,7 @@ Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(pro
     Form1& f = program.form1();
     setWindowTitle(QStringLiteral("个性化设置"));
     setWindowIcon(f.windowIcon());
-    setFixedSize(appearance::twips(5415), appearance::twips(2865));
+    setFixedSize(appearance::twips(5415), appearance::twips(4305));
 
     Frame1 = place(new QGroupBox(this), 180, 60, 2715, 915);
     Check3 = place(box(QStringLiteral("显示上下翻页按钮"), Frame1), 120, 120, 2355, 375);
@@ -93,8 +94,9 @@ Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(pro
         place(new QRadioButton(QStringLiteral("获取其他程序图标"), Frame4), 120, 780, 2000, 300);
     Optico1->setEnabled(false);
     Optico2->setEnabled(false);
-    Command2 = place(new QPushButton(QStringLiteral("确定"), this), 2640, 2220, 1215, 495);
-    Command1 = place(new QPushButton(QStringLiteral("取消"), this), 4020, 2220, 1215, 495);
+    Frame5 = place(new HotkeyBox(program, this), 180, 2160, 5055, 1440);
+    Command2 = place(new QPushButton(QStringLiteral("确定"), this), 2640, 3660, 1215, 495);
+    Command1 = place(new QPushButton(QStringLiteral("取消"), this), 4020, 3660, 1215, 495);
     for (QPushButton* b : {Command2, Command1})
         b->setFont(appearance::songti(12, true));
     Command2->setDefault(true);

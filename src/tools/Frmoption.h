@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class HotkeyBox;
 class Program;
 class QCheckBox;
 class QGroupBox;
@@ -36,6 +37,7 @@ class Frmoption final : public QDialog {
     QLabel* Picture1;
     QRadioButton* Optico1;
     QRadioButton* Optico2;
+    HotkeyBox* Frame5;     // "全局热键"
     QPushButton* Command2; // "确定"
     QPushButton* Command1; // "取消"
 

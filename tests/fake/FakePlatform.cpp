@@ -1,5 +1,10 @@
 #include "FakePlatform.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
+
 Dialogs::Answer FakeDialogs::message(QWidget*, const Message& message) {
     messages.append(message);
     return messageAnswers.isEmpty() ? message.defaultAnswer : messageAnswers.dequeue();
@@ -24,6 +29,57 @@ void FakeTray::add(const QIcon& added) {
 }
 
 void FakeWindows::setTitle(Handle window, const QString& title) {
+    if (!titles.contains(window))
+        return;
+    ++titleWrites;
+    titles[window] = title;
+    if (watched.contains(window))
+        emit titleChanged(window); // as X reports our own changes too
+}
+
+void FakeWindows::restoreTitle(Handle window, const SavedTitle& title) {
     if (titles.contains(window))
-        titles[window] = title;
+        titles[window] = title.text;
+}
+
+bool FakeWindows::isOwn(Handle window) {
+    const QList<QWindow*> windows = QGuiApplication::allWindows();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [window](QWindow* w) { return w->handle() && w->winId() == window; });
+}
+
+void FakeWindows::keepOffTaskbar(Handle window, bool off) {
+    if (off)
+        offTaskbar.insert(window);
+    else
+        offTaskbar.remove(window);
+}
+
+void FakeWindows::programSetsTitle(Handle window, const QString& title) {
+    titles[window] = title;
+    if (watched.contains(window))
+        emit titleChanged(window);
+}
+
+void FakeWindows::close(Handle window) {
+    titles.remove(window);
+    if (watched.remove(window))
+        emit closed(window);
+}
+
+GlobalHotkeys::Grab FakeHotkeys::grab(int id, const QKeySequence& keys) {
+    release(id);
+    if (keys.isEmpty())
+        return Grab::Done;
+    const QList<QKeySequence> ours = grabbed.values();
+    if (heldByOthers.contains(keys) || ours.contains(keys))
+        return Grab::Taken;
+    grabbed.insert(id, keys);
+    return Grab::Done;
+}
+
+void FakeHotkeys::press(const QKeySequence& keys) {
+    for (auto it = grabbed.cbegin(); it != grabbed.cend(); ++it)
+        if (it.value() == keys)
+            emit pressed(it.key());
 }

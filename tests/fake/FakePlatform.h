@@ -34,6 +34,10 @@ class FakeTray final : public Tray {
     void remove() override { shown = false; }
 
     void clickLeft() { emit leftClicked(); }
+    void vanish() {
+        hasTray = false;
+        emit vanished();
+    }
     bool hasTray = true;
     bool shown = false;
     QIcon icon;
@@ -44,14 +48,38 @@ class FakeWindows final : public ForeignWindows {
     Handle activeWindow() override { return active; }
     QString title(Handle window) override { return titles.value(window); }
     void setTitle(Handle window, const QString& title) override;
+    SavedTitle saveTitle(Handle window) override { return {titles.value(window), {}}; }
+    void restoreTitle(Handle window, const SavedTitle& title) override;
+    void watch(Handle window) override { watched.insert(window); }
+    void unwatch(Handle window) override { watched.remove(window); }
+    // Our windows are those Qt made, as on a real display.
+    bool isOwn(Handle window) override;
     void restore(Handle window) override { restored.append(window); }
-    void keepOffTaskbar(Handle window) override { offTaskbar.insert(window); }
+    void keepOffTaskbar(Handle window, bool off) override;
+    bool reachesOnlyXWayland() const override { return wayland; }
 
-    // Steering: only windows listed in `titles` exist.
+    // Steering: only windows listed in `titles` exist. Tests' handles lie far above the
+    // ids of the offscreen windows Qt makes.
+    void programSetsTitle(Handle window, const QString& title); // the window's own program
+    void close(Handle window);
     Handle active = 0;
     QHash<Handle, QString> titles;
     QList<Handle> restored;
     QSet<Handle> offTaskbar;
+    QSet<Handle> watched;
+    int titleWrites = 0;
+    bool wayland = false;
+};
+
+class FakeHotkeys final : public GlobalHotkeys {
+  public:
+    Grab grab(int id, const QKeySequence& keys) override;
+    void release(int id) override { grabbed.remove(id); }
+
+    // Steering: presses a combination, which reaches the program only when it holds it.
+    void press(const QKeySequence& keys);
+    QHash<int, QKeySequence> grabbed;
+    QSet<QKeySequence> heldByOthers;
 };
 
 class FakeDesktop final : public Desktop {
@@ -76,5 +104,6 @@ struct FakePlatform {
     FakeWindows windows;
     FakeDesktop desktop;
     FakeSessionEnd sessionEnd;
-    Platform platform{dialogs, tray, windows, desktop, sessionEnd};
+    FakeHotkeys hotkeys;
+    Platform platform{dialogs, tray, windows, desktop, sessionEnd, hotkeys};
 };

@@ -5,6 +5,7 @@
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
 #include "safe_reading/Form3.h"
+#include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
 #include "shell/Lifecycle.h"
 #include "text_manager/Form2.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QSignalSpy>
 
 namespace {
@@ -181,21 +183,26 @@ TEST_F(Lifecycle, WithoutANotificationAreaMinimisingDoesNotHide) {
     EXPECT_FALSE(f().isHidden());
 }
 
-TEST_F(Lifecycle, ExitWhileTheTextBarShowsGivesTheTargetItsTitle) {
-    const struct {
-        int option;
-        QString title;
-    } cases[] = {{1, QStringLiteral("原标题")}, {0, QString()}};
-    for (const auto& c : cases) {
-        restart();
-        lifecycle::Load(*program, QString());
-        fake.windows.titles = {{42, QStringLiteral("第一章")}};
-        program->m.TargetWindow = 42;
-        program->m.TargetTitle = QStringLiteral("原标题");
-        f().Frame2->Option1->setValue(c.option, true);
-        program->form3().show();
-        EXPECT_TRUE(lifecycle::Unload(*program));
-        EXPECT_EQ(fake.windows.titles.value(42), c.title);
+TEST_F(Lifecycle, ExitAndSessionEndWhileReadingGiveTheTargetItsTitle) {
+    constexpr ForeignWindows::Handle kTarget = 0x7000042;
+    for (int option : {0, 1}) {
+        for (const bool sessionEnds : {false, true}) {
+            restart();
+            lifecycle::Load(*program, QString());
+            fake.windows.titles = {{kTarget, QStringLiteral("原标题")}};
+            fake.windows.active = kTarget;
+            program->m.TargetWindow = kTarget;
+            f().Text1->setText(QStringLiteral("第一章"));
+            f().Frame2->Option1->setValue(option, true);
+            f().Frame2->Command3->click();
+            program->safeReading().Tick();
+            EXPECT_EQ(fake.windows.titles.value(kTarget), QStringLiteral("第一章"));
+            if (sessionEnds)
+                emit fake.sessionEnd.ending();
+            else
+                EXPECT_TRUE(lifecycle::Unload(*program));
+            EXPECT_EQ(fake.windows.titles.value(kTarget), QStringLiteral("原标题"));
+        }
     }
 }
 

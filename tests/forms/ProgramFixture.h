@@ -27,7 +27,10 @@ class ProgramFixture : public ::testing::Test {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // Ends this run (as the shut-down leaves it) and starts a new one on the same folder.
-    void restart() { program = std::make_unique<Program>(fake.platform, dir.path()); }
+    void restart() {
+        program.reset(); // first: the run before lets go of its global keys
+        program = std::make_unique<Program>(fake.platform, dir.path());
+    }
 
     QTemporaryDir dir;
     FakePlatform fake;

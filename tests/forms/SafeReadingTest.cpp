@@ -9,18 +9,22 @@
 #include "safe_reading/SafeReadingPanel.h"
 #include "shell/Lifecycle.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTest>
 
 namespace {
 
 const QString kExample = QStringLiteral("ABCDEFGH\r\nIJKL");
-constexpr ForeignWindows::Handle kEditor = 7, kBrowser = 8;
+constexpr ForeignWindows::Handle kEditor = 0x7000007, kBrowser = 0x7000008;
 
 class SafeReadingForms : public ProgramFixture {
   protected:
@@ -38,6 +42,23 @@ class SafeReadingForms : public ProgramFixture {
     Form3& bar() { return program->form3(); }
     void start() { panel().Command3->click(); }
     void tick() { reading().Tick(); }
+    // Mouse events as the window system delivers them to a label of the bar.
+    static void mouse(QWidget* target, QEvent::Type type) {
+        const QPointF at(2, 2);
+        QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    }
+    static void click(QWidget* target) {
+        mouse(target, QEvent::MouseButtonPress);
+        mouse(target, QEvent::MouseButtonRelease);
+    }
+    static void doubleClick(QWidget* target) {
+        click(target);
+        mouse(target, QEvent::MouseButtonDblClick);
+        mouse(target, QEvent::MouseButtonRelease);
+    }
     // One row of a worked example: what the tick shows, where the position goes, the caret.
     struct Row {
         QString shown;
@@ -122,12 +143,12 @@ TEST_F(SafeReadingForms, NothingStartsOnAnEmptyDocument) {
     EXPECT_TRUE(panel().Command3->isEnabled());
 }
 
-TEST_F(SafeReadingForms, FocusTargetFollowsTheWindowInFrontAndEmptiesTheOneLeft) {
+TEST_F(SafeReadingForms, FocusTargetFollowsTheWindowInFrontAndGivesTheOneLeftItsTitle) {
     start();
     tick();
     fake.windows.active = kBrowser;
     tick();
-    EXPECT_EQ(fake.windows.titles[kEditor], QString());
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
     EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("GHIJ"));
     EXPECT_EQ(program->m.TargetWindow, kBrowser);
 }
@@ -152,9 +173,12 @@ TEST_F(SafeReadingForms, StepSizesThatDoNotMove) {
             tick();
         EXPECT_EQ(reading().ReadPos, 1) << size;
         EXPECT_TRUE(f().Timer2->enabled()) << size;
+        if (QString::fromLatin1(size) == u"1") {
+            EXPECT_EQ(fake.windows.titles[kEditor], QString()); // empty steps are delivered
+        }
         reading().Stop();
     }
-    EXPECT_EQ(fake.windows.titles[kEditor], QString()); // 0 delivered empty steps; -4 nothing
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
 }
 
 TEST_F(SafeReadingForms, StopGivesTheChosenWindowItsTitleAndPlacesTheCaret) {
@@ -180,8 +204,8 @@ TEST_F(SafeReadingForms, StopGivesTheChosenWindowItsTitleAndPlacesTheCaret) {
     tick();
     EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("GHIJ"));
     reading().PauseToggle();
-    panel().Command4->click(); // stop while paused
-    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("my editor"));
+    panel().Command4->click();                                               // stop while paused
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("  my editor ")); // exactly its own
     EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("browser"));
     EXPECT_EQ(f().Text1->selStart(), 5);
     EXPECT_EQ(f().windowTitle(), QStringLiteral("安全阅读结束"));
@@ -197,49 +221,174 @@ TEST_F(SafeReadingForms, CancelledCaptureLeavesNoTarget) {
     EXPECT_FALSE(f().Timer3->enabled());
 }
 
-TEST_F(SafeReadingForms, EndOfTextEmptiesEvenTheChosenWindow) {
+TEST_F(SafeReadingForms, EndOfTextGivesTheChosenWindowItsTitle) {
     program->m.TargetWindow = kEditor;
     program->m.TargetTitle = QStringLiteral("editor");
     panel().Option1->setValue(1, true); // the panel is hidden: no capture offered
     start();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 4; ++i)
         tick();
+    EXPECT_EQ(fake.windows.titles[kEditor], QString()); // the empty last step
+    tick();
     EXPECT_FALSE(f().Timer2->enabled());
-    EXPECT_EQ(fake.windows.titles[kEditor], QString());
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
 }
 
-TEST_F(SafeReadingForms, BarClicksPauseResumeAndStop) {
+TEST_F(SafeReadingForms, BarClicksPauseResumeAndADoubleClickStops) {
     panel().Option1->setValue(2, true);
     start();
     tick();
     bar().Label1->setCaption(QStringLiteral("‖"));
-    emit bar().pauseClicked();
+    click(bar().Label2);
     EXPECT_FALSE(f().Timer2->enabled());
     EXPECT_EQ(bar().Label1->caption(), QStringLiteral("→"));
-    emit bar().pauseClicked();
+    click(bar().Label1);
     EXPECT_TRUE(f().Timer2->enabled());
     EXPECT_EQ(bar().Label1->caption(), QStringLiteral("‖"));
+    click(bar().Label3); // the lower line does nothing
+    EXPECT_TRUE(f().Timer2->enabled());
     tick();
     EXPECT_EQ(bar().Label2->caption(), QStringLiteral("FGHI")); // the next step, not a repeat
 
+    // The release that ends the double-click must not resume the reading it stopped.
     const int caret = f().Text1->selStart();
-    emit bar().stopRequested(false);
+    doubleClick(bar().Label2);
     EXPECT_FALSE(f().Timer2->enabled());
+    EXPECT_TRUE(panel().Command3->isEnabled());
     EXPECT_FALSE(bar().isVisible());
     EXPECT_FALSE(f().isVisible());
     EXPECT_EQ(f().Text1->selStart(), caret);
     EXPECT_EQ(f().windowTitle(), QStringLiteral("安全阅读结束"));
 }
 
-TEST_F(SafeReadingForms, HandleDoubleClickRestoresTheChosenTitleAndReleaseRestoresTheWindow) {
+TEST_F(SafeReadingForms, HandleReleaseRestoresTheTargetAndADoubleClickStopsWithNoGhostBar) {
     program->m.TargetWindow = kEditor;
-    program->m.TargetTitle = QStringLiteral("editor");
     panel().Option1->setValue(1, true);
     start();
     tick();
-    emit bar().handleReleased();
+    click(bar().Label4);
     EXPECT_EQ(fake.windows.restored, QList<ForeignWindows::Handle>{kEditor});
-    emit bar().stopRequested(true);
+    doubleClick(bar().Label4);
+    EXPECT_EQ(fake.windows.restored.size(), 2); // the click inside the double-click, no more
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
+    EXPECT_FALSE(bar().isVisible());
+
+    // With the bar itself as the target its release restores nothing: it stays hidden.
+    start();
+    program->m.TargetWindow = bar().winId();
+    doubleClick(bar().Label4);
+    EXPECT_EQ(fake.windows.restored.size(), 2);
+}
+
+TEST_F(SafeReadingForms, OurOwnWindowsAreNeverTargets) {
+    start();
+    EXPECT_TRUE(fake.windows.offTaskbar.contains(bar().winId())); // nor on the taskbar
+    tick();
+    for (ForeignWindows::Handle own : {bar().winId(), f().winId()}) {
+        fake.windows.active = own; // the bar or the reader came in front
+        tick();
+        EXPECT_EQ(program->m.TargetWindow, kEditor);
+    }
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("KL"));
+    EXPECT_TRUE(bar().windowFlags() & Qt::WindowDoesNotAcceptFocus);
+}
+
+TEST_F(SafeReadingForms, EveryEndingGivesTheTitlesBack) {
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"停止", [this] { panel().Command4->click(); }},
+        {"double-click on the text", [this] { doubleClick(bar().Label2); }},
+        {"double-click on the handle", [this] { doubleClick(bar().Label4); }},
+        {"the window manager closes the bar", [this] { bar().close(); }},
+        {"end of the text",
+         [this] {
+             for (int i = 0; i < 4; ++i)
+                 tick();
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        start();
+        tick();
+        fake.windows.active = kBrowser;
+        tick();
+        EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("GHIJ")) << name;
+        end();
+        EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor")) << name;
+        EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("browser")) << name;
+        EXPECT_FALSE(f().Timer2->enabled()) << name;
+        EXPECT_TRUE(panel().Command3->isEnabled()) << name;
+        EXPECT_FALSE(bar().isVisible()) << name;
+        EXPECT_TRUE(fake.windows.watched.isEmpty()) << name;
+        fake.windows.active = kEditor;
+        f().Text1->setSelStart(0);
+    }
+    start();
+    tick();
+    EXPECT_TRUE(lifecycle::Unload(*program)); // and at exit
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
+}
+
+TEST_F(SafeReadingForms, AWindowThatRetitlesItselfGetsTheStepAgainAndLaterItsNewTitle) {
+    start();
+    tick();
+    fake.windows.programSetsTitle(kEditor, QStringLiteral("~/src $"));
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("ABCDEF")); // written again at once
+    const int writes = fake.windows.titleWrites;
+    fake.windows.programSetsTitle(kEditor, QStringLiteral("~/src/x $"));
+    EXPECT_EQ(fake.windows.titleWrites, writes); // not more than once a second
+    QTRY_COMPARE_WITH_TIMEOUT(fake.windows.titles[kEditor], QStringLiteral("ABCDEF"), 3000);
+    panel().Command4->click();
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("~/src/x $"));
+}
+
+TEST_F(SafeReadingForms, AClosedTargetIsForgottenBeforeItsIdComesBack) {
+    program->m.TargetWindow = kEditor;
+    panel().Option1->setValue(1, true);
+    start();
+    tick();
+    fake.windows.close(kEditor);
+    EXPECT_EQ(program->m.TargetWindow, 0u);
+    fake.windows.titles[kEditor] = QStringLiteral("an unrelated window");
+    tick();
+    panel().Command4->click();
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("an unrelated window"));
+}
+
+TEST_F(SafeReadingForms, WithoutANotificationAreaTheReaderIsMinimisedNeverLost) {
+    fake.tray.hasTray = false;
+    panel().Option1->setValue(2, true);
+    start();
+    EXPECT_FALSE(f().isHidden());
+    EXPECT_TRUE(f().isMinimized());
+    panel().Command4->click();
+
+    fake.tray.hasTray = true; // hidden in the notification area, which then goes away
+    start();
+    EXPECT_TRUE(f().isHidden());
+    fake.tray.vanish();
+    EXPECT_FALSE(f().isHidden());
+    EXPECT_TRUE(f().isMinimized());
+    EXPECT_FALSE(fake.windows.offTaskbar.contains(f().winId()));
+}
+
+TEST_F(SafeReadingForms, TheLargeViewsCaretFollowsTheReading) {
+    f().showView(true)->setText(kExample);
+    start();
+    tick();
+    tick();
+    EXPECT_EQ(f().text12->selStart(), 5);
+    EXPECT_TRUE(lifecycle::Unload(*program));
+    EXPECT_TRUE(readFile("Options.ini").contains("selstratu=5\r\n"));
+}
+
+TEST_F(SafeReadingForms, AHugeStepShowsAShortTitleAndTheReadingStillEnds) {
+    f().Text1->setText(QString(100000, u'字'));
+    panel().Text2->setText(QStringLiteral("9999999999"));
+    start();
+    tick();
+    EXPECT_EQ(fake.windows.titles[kEditor].size(), 400);
+    tick();
+    tick();
+    EXPECT_FALSE(f().Timer2->enabled());
     EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
 }
 
@@ -296,9 +445,9 @@ TEST_F(SafeReadingForms, IntervalButtonsKeepToWhatATimerTakes) {
         const char* from;
         int button; // 6 "↓", 7 "↑"
         const char* to;
-    } cases[] = {{"6", 6, "5.5"},   {"1.5", 6, "1"},    {"1", 6, "1"},     {"0.5", 6, "0.5"},
-                 {"0", 6, "0"},     {"1.2", 6, "0.7"},  {"0.7", 6, "0.7"}, {"6", 7, "6.5"},
-                 {"65", 7, "65.5"}, {"65.5", 7, "65.5"}};
+    } cases[] = {{"6", 6, "5.5"},   {"1.5", 6, "1"},   {"1", 6, "1"},      {"1", 7, "1.5"},
+                 {"0.5", 6, "0.5"}, {"0", 6, "0"},     {"1.2", 6, "0.7"},  {"0.7", 6, "0.7"},
+                 {"6", 7, "6.5"},   {"65", 7, "65.5"}, {"65.5", 7, "65.5"}};
     for (const auto& c : cases) {
         panel().Text3->setText(QString::fromLatin1(c.from));
         (c.button == 6 ? panel().Command6 : panel().Command7)->click();

@@ -44,6 +44,40 @@ TEST(Feeder, CutsStepsWithoutLineBreaksAndEndsOneStepPastTheText) {
     EXPECT_EQ(feeder::cut(QStringLiteral("\r\n"), 1, 2).text, QString());
 }
 
+TEST(Feeder, NeverSplitsACharacterOfTwoCodeUnits) {
+    const QString face = QString::fromUtf8("😀"); // one character, two code units
+    const QString text = QStringLiteral("A") + face + QStringLiteral("BC") + face;
+    const struct {
+        int readPos, stepChars;
+        QString shown;
+    } cases[] = {
+        {1, 2, QStringLiteral("A")},        // would end inside the pair: it goes to the next step
+        {3, 2, face + QStringLiteral("B")}, // would begin inside it: the pair comes whole
+        {2, 2, face},                       // exactly the pair
+        {5, 2, QStringLiteral("C")},        // the last pair goes to the next step
+        {6, 2, face},                       // which begins inside it
+        {4, 3, QStringLiteral("BC")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(feeder::cut(text, c.readPos, c.stepChars).text, c.shown)
+            << c.readPos << " " << c.stepChars;
+}
+
+TEST(Feeder, AHugeStepShowsAtMostATitlesWorth) {
+    const QString text = QString(6'000'000, u'字');
+    const feeder::Step step = feeder::cut(text, 1, 2147483646);
+    EXPECT_FALSE(step.ended);
+    EXPECT_EQ(step.text.size(), feeder::kMaxShownChars);
+    EXPECT_FALSE(feeder::cut(text, 1 + qint64(2147483646), 2147483646).ended);    // one empty step
+    EXPECT_TRUE(feeder::cut(text, 1 + 2 * qint64(2147483646), 2147483646).ended); // no overflow
+    QString faces;
+    for (int i = 0; i < 300; ++i)
+        faces += QString::fromUtf8("😀");
+    const QString shown = feeder::cut(QStringLiteral("x") + faces, 1, 1000).text;
+    EXPECT_EQ(shown.size(), feeder::kMaxShownChars - 1); // the cap does not split a pair
+    EXPECT_FALSE(shown.back().isHighSurrogate());
+}
+
 TEST(CompoundText, DecodesTheSetsTitlesUse) {
     EXPECT_EQ(decodeCompoundText("plain title"), QStringLiteral("plain title"));
     EXPECT_EQ(decodeCompoundText("caf\xE9"), QString::fromUtf8("café"));

@@ -4,6 +4,7 @@
 #include "QtDialogs.h"
 #include "QtTray.h"
 #include "TerminationSignals.h"
+#include "platform/x11/X11Hotkeys.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QGuiApplication>
@@ -22,13 +23,21 @@ std::unique_ptr<ForeignWindows> foreignWindows() {
     return std::make_unique<NoForeignWindows>();
 }
 
+// Keys that work whatever window is in front: an X11 root-window grab, or none.
+std::unique_ptr<GlobalHotkeys> globalHotkeys() {
+    if (xcb_connection_t* connection = x11Connection())
+        return std::make_unique<X11Hotkeys>(connection);
+    return std::make_unique<NoGlobalHotkeys>();
+}
+
 } // namespace
 
 // The one place where the desktop's implementations are chosen.
 NativePlatform::NativePlatform()
     : dialogs_(std::make_unique<QtDialogs>()), tray_(std::make_unique<QtTray>()),
       windows_(foreignWindows()), desktop_(std::make_unique<LinuxDesktop>(x11Connection())),
-      sessionEnd_(std::make_unique<TerminationSignals>()), platform_{*dialogs_, *tray_, *windows_,
-                                                                     *desktop_, *sessionEnd_} {}
+      sessionEnd_(std::make_unique<TerminationSignals>()),
+      hotkeys_(globalHotkeys()), platform_{*dialogs_, *tray_,       *windows_,
+                                           *desktop_, *sessionEnd_, *hotkeys_} {}
 
 NativePlatform::~NativePlatform() = default;

@@ -1,8 +1,18 @@
 #include "QtTray.h"
 
 #include <QSystemTrayIcon>
+#include <QTimer>
 
-QtTray::QtTray(QObject* parent) : Tray(parent) {}
+QtTray::QtTray(QObject* parent) : Tray(parent), watch_(new QTimer(this)) {
+    // Nothing tells when the notification area ends: ask now and then while the icon is in it.
+    watch_->setInterval(1000);
+    connect(watch_, &QTimer::timeout, this, [this] {
+        const bool now = available();
+        if (wasAvailable_ && !now)
+            emit vanished();
+        wasAvailable_ = now;
+    });
+}
 
 bool QtTray::available() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
@@ -19,9 +29,12 @@ void QtTray::add(const QIcon& icon) {
     }
     icon_->setIcon(icon);
     icon_->show();
+    wasAvailable_ = available();
+    watch_->start();
 }
 
 void QtTray::remove() {
+    watch_->stop();
     if (icon_)
         icon_->hide();
 }

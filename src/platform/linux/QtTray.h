@@ -3,6 +3,7 @@
 #include "../Tray.h"
 
 class QSystemTrayIcon;
+class QTimer;
 
 // The notification area of the desktop, through QSystemTrayIcon.
 class QtTray final : public Tray {
@@ -15,4 +16,6 @@ class QtTray final : public Tray {
 
   private:
     QSystemTrayIcon* icon_ = nullptr;
+    QTimer* watch_ = nullptr; // whether the notification area is still there
+    bool wasAvailable_ = false;
 };

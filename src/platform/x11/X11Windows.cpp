@@ -2,10 +2,18 @@
 
 #include "CompoundText.h"
 
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QIODevice>
+#include <QWindow>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -18,12 +26,25 @@ template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 X11Windows::X11Windows(xcb_connection_t* connection) : c_(connection) {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11Windows::~X11Windows() {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 xcb_atom_t X11Windows::atom(const char* name) {
+    // Asked once each: a round trip per use would slow every step and every restore.
+    if (const auto known = atoms_.constFind(name); known != atoms_.cend())
+        return *known;
     Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
         c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (a != XCB_ATOM_NONE)
+        atoms_.insert(name, a);
+    return a;
 }
 
 bool X11Windows::exists(xcb_window_t window) {
@@ -120,6 +141,119 @@ void X11Windows::setTitle(Handle window, const QString& title) {
     xcb_flush(c_);
 }
 
+namespace {
+
+// One title property as it stands: its type (None when absent) and its bytes.
+struct Property {
+    xcb_atom_t type = XCB_ATOM_NONE;
+    QByteArray bytes;
+};
+
+Property readProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, property, XCB_ATOM_ANY, 0, 1 << 16), nullptr));
+    if (!r || r->type == XCB_ATOM_NONE || r->format != 8)
+        return {};
+    return {r->type, QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())),
+                                xcb_get_property_value_length(r.get()))};
+}
+
+} // namespace
+
+ForeignWindows::SavedTitle X11Windows::saveTitle(Handle window) {
+    const auto w = static_cast<xcb_window_t>(window);
+    SavedTitle saved{title(window), {}};
+    // Both properties as they are, so that a window without _NET_WM_NAME gets none back.
+    QDataStream out(&saved.native, QIODevice::WriteOnly);
+    for (xcb_atom_t property : {atom("_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+        const Property p = readProperty(c_, w, property);
+        out << quint32(p.type) << p.bytes;
+    }
+    return saved;
+}
+
+void X11Windows::restoreTitle(Handle window, const SavedTitle& saved) {
+    const auto w = static_cast<xcb_window_t>(window);
+    if (!exists(w))
+        return;
+    QDataStream in(saved.native);
+    for (xcb_atom_t property : {atom("_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+        quint32 type = XCB_ATOM_NONE;
+        QByteArray bytes;
+        in >> type >> bytes;
+        if (in.status() != QDataStream::Ok)
+            return setTitle(window, saved.text);
+        xcb_void_cookie_t cookie =
+            type == XCB_ATOM_NONE
+                ? xcb_delete_property_checked(c_, w, property)
+                : xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, property, type, 8,
+                                              uint32_t(bytes.size()), bytes.constData());
+        std::free(xcb_request_check(c_, cookie));
+    }
+}
+
+void X11Windows::setEventMask(xcb_window_t window, uint32_t mask) {
+    std::free(xcb_request_check(
+        c_, xcb_change_window_attributes_checked(c_, window, XCB_CW_EVENT_MASK, &mask)));
+}
+
+void X11Windows::watch(Handle window) {
+    const auto w = static_cast<xcb_window_t>(window);
+    if (w == XCB_WINDOW_NONE || watched_.contains(w))
+        return;
+    watched_.insert(w);
+    setEventMask(w, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+}
+
+void X11Windows::unwatch(Handle window) {
+    const auto w = static_cast<xcb_window_t>(window);
+    if (watched_.remove(w))
+        setEventMask(w, 0);
+}
+
+bool X11Windows::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || watched_.isEmpty())
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & ~0x80) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (watched_.contains(e->window) &&
+            (e->atom == XCB_ATOM_WM_NAME || e->atom == atom("_NET_WM_NAME")))
+            emit titleChanged(e->window);
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        if (watched_.remove(e->window))
+            emit closed(e->window);
+        break;
+    }
+    default:
+        break;
+    }
+    return false; // Qt ignores events of windows not its own
+}
+
+bool X11Windows::isOwn(Handle window) {
+    if (window == 0)
+        return false;
+    for (const QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && w->winId() == window)
+            return true;
+    // Windows Qt made for itself (menus, tooltips, dialogs) carry our process id too.
+    Reply<xcb_get_property_reply_t> pid(xcb_get_property_reply(
+        c_,
+        xcb_get_property(c_, 0, xcb_window_t(window), atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    return pid && xcb_get_property_value_length(pid.get()) == 4 &&
+           *static_cast<const uint32_t*>(xcb_get_property_value(pid.get())) == uint32_t(::getpid());
+}
+
+bool X11Windows::reachesOnlyXWayland() const {
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
 void X11Windows::restore(Handle window) {
     const auto w = static_cast<xcb_window_t>(window);
     if (!exists(w))
@@ -129,23 +263,29 @@ void X11Windows::restore(Handle window) {
     sendToWindowManager(w, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0});
 }
 
-void X11Windows::keepOffTaskbar(Handle window) {
+void X11Windows::keepOffTaskbar(Handle window, bool off) {
     const auto w = static_cast<xcb_window_t>(window);
     if (!exists(w))
         return;
     const xcb_atom_t state = atom("_NET_WM_STATE");
-    const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const std::array<xcb_atom_t, 2> skips = {atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                                             atom("_NET_WM_STATE_SKIP_PAGER")};
     // A window about to be mapped carries the state in its property; a mapped one asks.
     Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
         c_, xcb_get_property(c_, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr));
     const auto* atoms =
         current ? static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get())) : nullptr;
     const int count = current ? xcb_get_property_value_length(current.get()) / 4 : 0;
-    if (std::find(atoms, atoms + count, skip) == atoms + count)
-        std::free(
-            xcb_request_check(c_, xcb_change_property_checked(c_, XCB_PROP_MODE_APPEND, w, state,
-                                                              XCB_ATOM_ATOM, 32, 1, &skip)));
-    sendToWindowManager(w, state, {1 /* add */, skip, 0});
+    std::vector<xcb_atom_t> next;
+    std::copy_if(atoms, atoms + count, std::back_inserter(next), [&](xcb_atom_t a) {
+        return std::find(skips.begin(), skips.end(), a) == skips.end();
+    });
+    if (off)
+        next.insert(next.end(), skips.begin(), skips.end());
+    std::free(xcb_request_check(
+        c_, xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32,
+                                        uint32_t(next.size()), next.data())));
+    sendToWindowManager(w, state, {off ? 1u : 0u /* add or remove */, skips[0], skips[1]});
 }
 
 void X11Windows::sendToWindowManager(xcb_window_t window, xcb_atom_t type,

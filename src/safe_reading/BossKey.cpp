@@ -1,0 +1,54 @@
+#include "BossKey.h"
+
+#include "Form3.h"
+#include "SafeReading.h"
+#include "platform/controls/VbTimer.h"
+#include "reader/Form1.h"
+#include "shell/Program.h"
+
+#include <QApplication>
+
+BossKey::BossKey(Program& program) : QObject(&program.form1()), program_(program) {}
+
+void BossKey::toggle() {
+    concealed_ ? reveal() : conceal();
+}
+
+void BossKey::conceal() {
+    Form1& f = program_.form1();
+    resume_ = f.Timer2->enabled();
+    f.Timer2->setEnabled(false);
+    program_.safeReading().giveTitlesBack();
+    shown_.clear();
+    // The bar first: it is what shows the novel.
+    QList<QWidget*> windows = QApplication::topLevelWidgets();
+    if (program_.form3Loaded())
+        windows.prepend(&program_.form3());
+    for (QWidget* w : windows)
+        if (w->isVisible()) {
+            shown_.append({w, w->windowState()});
+            w->hide();
+        }
+    concealed_ = true;
+}
+
+void BossKey::reveal() {
+    concealed_ = false;
+    SafeReading& reading = program_.safeReading();
+    // In reverse, so that the bar, hidden first, comes back last and on top.
+    for (auto it = shown_.crbegin(); it != shown_.crend(); ++it) {
+        QWidget* w = it->window;
+        if (!w || w->isVisible())
+            continue;
+        if (program_.form3Loaded() && w == &program_.form3() && !reading.inProgress())
+            continue; // the reading ended meanwhile
+        w->setWindowState(it->state);
+        w->show();
+    }
+    shown_.clear();
+    if (resume_ && reading.inProgress()) {
+        reading.showStepAgain();
+        program_.form1().Timer2->setEnabled(true);
+    }
+    program_.form1().keepReachable();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class Program;
+
+// The boss key: at once every trace of the novel goes (the steps pause, every title the text
+// reached is its own again, the bar and the reader's windows hide); pressed again, exactly
+// what was shown comes back and reading goes on.
+class BossKey final : public QObject {
+    Q_OBJECT
+  public:
+    explicit BossKey(Program& program);
+
+    void toggle();
+    bool concealed() const { return concealed_; }
+
+  private:
+    void conceal();
+    void reveal();
+
+    struct Shown {
+        QPointer<QWidget> window;
+        Qt::WindowStates state;
+    };
+    Program& program_;
+    QList<Shown> shown_;
+    bool resume_ = false;
+    bool concealed_ = false;
+};

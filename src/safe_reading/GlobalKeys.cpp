@@ -1,0 +1,90 @@
+#include "GlobalKeys.h"
+
+#include "BossKey.h"
+#include "SafeReading.h"
+#include "SafeReadingPanel.h"
+#include "reader/Form1.h"
+#include "shell/Program.h"
+
+GlobalKeys::GlobalKeys(Program& program) : QObject(&program.form1()), program_(program) {
+    GlobalHotkeys& hotkeys = program.platform.hotkeys;
+    for (int a = 0; a < kActions; ++a) {
+        const auto action = Action(a);
+        const QVariant stored = program.extra().value(settingKey(action));
+        keys_[a] = stored.isValid()
+                       ? QKeySequence::fromString(stored.toString(), QKeySequence::PortableText)
+                       : defaultKey(action);
+        states_[a] = hotkeys.grab(a, keys_[a]);
+    }
+    connect(&hotkeys, &GlobalHotkeys::pressed, this, &GlobalKeys::pressed);
+    showNotes();
+}
+
+GlobalKeys::~GlobalKeys() {
+    for (int a = 0; a < kActions; ++a)
+        program_.platform.hotkeys.release(a);
+}
+
+QKeySequence GlobalKeys::defaultKey(Action action) {
+    switch (action) {
+    case Boss:
+        return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z);
+    case NextStep:
+        return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right);
+    case PreviousStep:
+        return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left);
+    }
+    return {};
+}
+
+QString GlobalKeys::settingKey(Action action) {
+    static const char* const names[] = {"hotkeys/boss", "hotkeys/next", "hotkeys/previous"};
+    return QString::fromLatin1(names[action]);
+}
+
+GlobalHotkeys::Grab GlobalKeys::change(Action action, const QKeySequence& keys) {
+    GlobalHotkeys& hotkeys = program_.platform.hotkeys;
+    const QKeySequence wanted = keys.isEmpty() ? QKeySequence() : QKeySequence(keys[0]);
+    const GlobalHotkeys::Grab result = hotkeys.grab(action, wanted);
+    if (result == GlobalHotkeys::Grab::Done) {
+        keys_[action] = wanted;
+        states_[action] = result;
+        program_.extra().setValue(settingKey(action), wanted.toString(QKeySequence::PortableText));
+    } else {
+        hotkeys.grab(action, keys_[action]); // the key in force before stays
+    }
+    showNotes();
+    emit changed();
+    return result;
+}
+
+QStringList GlobalKeys::notes() const {
+    QStringList lines;
+    for (int a = 0; a < kActions; ++a) {
+        const QString keys = keys_[a].toString(QKeySequence::NativeText);
+        if (states_[a] == GlobalHotkeys::Grab::Taken)
+            lines.append(QStringLiteral("热键 %1 已被其他程序占用，可在“设置”中更换").arg(keys));
+        else if (states_[a] == GlobalHotkeys::Grab::Unsupported)
+            lines.append(QStringLiteral("热键 %1 在这个桌面上用不了").arg(keys));
+    }
+    if (program_.platform.windows.reachesOnlyXWayland())
+        lines.append(
+            QStringLiteral("Wayland 桌面：标题栏只显示于 XWayland 窗口，文字显示条最可靠"));
+    return lines;
+}
+
+void GlobalKeys::showNotes() {
+    program_.form1().Frame2->setNotes(notes());
+}
+
+void GlobalKeys::pressed(int id) {
+    SafeReading& reading = program_.safeReading();
+    switch (Action(id)) {
+    case Boss:
+        return program_.bossKey().toggle();
+    case NextStep:
+        return reading.stepForward();
+    case PreviousStep:
+        return reading.stepBack();
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/GlobalHotkeys.h"
+
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class Program;
+
+// The reader's global keys: the boss key and the steps by hand. Kept in qingdengge.ini,
+// held from start to exit; a combination another program holds is reported.
+class GlobalKeys final : public QObject {
+    Q_OBJECT
+  public:
+    enum Action { Boss, NextStep, PreviousStep };
+    static constexpr int kActions = 3;
+
+    explicit GlobalKeys(Program& program);
+    ~GlobalKeys() override;
+
+    QKeySequence key(Action action) const { return keys_[action]; }
+    GlobalHotkeys::Grab state(Action action) const { return states_[action]; }
+    static QKeySequence defaultKey(Action action);
+    // Takes a new combination (an empty one turns the key off). One that cannot be held
+    // leaves the old one in force and is not stored.
+    GlobalHotkeys::Grab change(Action action, const QKeySequence& keys);
+    // The one-line notes the safe-reading panel shows: keys others hold, a Wayland desktop.
+    QStringList notes() const;
+
+  signals:
+    void changed();
+
+  private:
+    static QString settingKey(Action action);
+    void pressed(int id);
+    void showNotes();
+
+    Program& program_;
+    std::array<QKeySequence, kActions> keys_;
+    std::array<GlobalHotkeys::Grab, kActions> states_{};
+};

@@ -1,0 +1,152 @@
+#include "ProgramFixture.h"
+
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/VbControls.h"
+#include "platform/controls/VbTimer.h"
+#include "reader/Form1.h"
+#include "safe_reading/BossKey.h"
+#include "safe_reading/Form3.h"
+#include "safe_reading/GlobalKeys.h"
+#include "safe_reading/SafeReading.h"
+#include "safe_reading/SafeReadingPanel.h"
+#include "shell/Lifecycle.h"
+#include "tools/Frmoption.h"
+#include "tools/HotkeyBox.h"
+
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+namespace {
+
+constexpr ForeignWindows::Handle kEditor = 0x7000007, kBrowser = 0x7000008;
+const QKeySequence kBoss(QStringLiteral("Ctrl+Alt+Z"));
+const QKeySequence kNext(QStringLiteral("Ctrl+Alt+Right"));
+const QKeySequence kPrevious(QStringLiteral("Ctrl+Alt+Left"));
+
+class GlobalKeysForms : public ProgramFixture {
+  protected:
+    void SetUp() override { load(); }
+    void load() {
+        restart();
+        lifecycle::Load(*program, QString());
+        fake.windows.titles = {{kEditor, QStringLiteral("editor")},
+                               {kBrowser, QStringLiteral("browser")}};
+        fake.windows.active = kEditor;
+        f().Text1->setText(QStringLiteral("ABCDEFGH\r\nIJKL"));
+        panel().Text2->setText(QStringLiteral("6"));
+    }
+    Form1& f() { return program->form1(); }
+    SafeReadingPanel& panel() { return *f().Frame2; }
+    Form3& bar() { return program->form3(); }
+    QString editor() { return fake.windows.titles[kEditor]; }
+};
+
+TEST_F(GlobalKeysForms, TheBossKeyHidesEveryTraceAndBringsBackWhatWasShown) {
+    EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::Boss), kBoss); // held from the start
+    panel().show();
+    panel().Command3->click();
+    program->safeReading().Tick();
+    fake.windows.active = kBrowser;
+    program->safeReading().Tick();
+    ASSERT_EQ(fake.windows.titles[kBrowser], QStringLiteral("GHIJ"));
+    f().restore(); // the reader shown as well
+
+    fake.hotkeys.press(kBoss);
+    EXPECT_EQ(editor(), QStringLiteral("editor"));
+    EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("browser"));
+    EXPECT_FALSE(bar().isVisible());
+    EXPECT_FALSE(f().isVisible());
+    EXPECT_FALSE(f().Timer2->enabled());
+    EXPECT_TRUE(program->bossKey().concealed());
+    fake.hotkeys.press(kNext); // no step reaches a window while hidden
+    EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("browser"));
+
+    fake.hotkeys.press(kBoss);
+    EXPECT_TRUE(bar().isVisible());
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_TRUE(f().Timer2->enabled());
+    EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("GHIJ")); // the same step again
+    program->safeReading().Tick();
+    EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("KL")); // and on from there
+}
+
+TEST_F(GlobalKeysForms, TheBossKeyLeavesAPausedReadingPausedAndWhatWasHiddenHidden) {
+    panel().Command3->click(); // the reader hides in the notification area
+    program->safeReading().PauseToggle();
+    fake.hotkeys.press(kBoss);
+    fake.hotkeys.press(kBoss);
+    EXPECT_TRUE(bar().isVisible());
+    EXPECT_FALSE(f().isVisible());
+    EXPECT_FALSE(f().Timer2->enabled());
+}
+
+TEST_F(GlobalKeysForms, StepsByHandWithTheTimerAtZero) {
+    panel().Text3->setText(QStringLiteral("0"));
+    fake.hotkeys.press(kNext); // nothing is being read yet
+    EXPECT_EQ(editor(), QStringLiteral("editor"));
+    panel().Command3->click();
+    const struct {
+        const QKeySequence& key;
+        const char* shown;
+    } presses[] = {{kNext, "ABCDEF"},   {kNext, "GHIJ"},       {kNext, "KL"},
+                   {kPrevious, "GHIJ"}, {kPrevious, "ABCDEF"}, {kPrevious, "ABCDEF"},
+                   {kNext, "GHIJ"}};
+    for (const auto& p : presses) {
+        fake.hotkeys.press(p.key);
+        EXPECT_EQ(editor(), QString::fromLatin1(p.shown)) << p.shown;
+    }
+    EXPECT_EQ(f().Text1->selStart(), 5); // the caret follows steps by hand too
+}
+
+TEST_F(GlobalKeysForms, KeysAnotherProgramHoldsAreReportedAndCanBeChanged) {
+    fake.hotkeys.heldByOthers = {kNext};
+    load();
+    EXPECT_EQ(program->globalKeys().state(GlobalKeys::NextStep), GlobalHotkeys::Grab::Taken);
+    EXPECT_FALSE(panel().Notes->isHidden());
+    EXPECT_TRUE(panel().Notes->text().contains(kNext.toString(QKeySequence::NativeText)));
+    const int designHeight = panel().height();
+
+    program->frmoption().showWithState();
+    HotkeyBox& box = *program->frmoption().Frame5;
+    EXPECT_EQ(box.States[GlobalKeys::NextStep]->text(), QStringLiteral("已被占用"));
+    EXPECT_EQ(box.States[GlobalKeys::Boss]->text(), QString());
+
+    // Another held combination: refused with a message, the old key stays in the box.
+    fake.hotkeys.heldByOthers.insert(QKeySequence(QStringLiteral("Ctrl+Alt+B")));
+    box.Keys[GlobalKeys::Boss]->setKeySequence(QKeySequence(QStringLiteral("Ctrl+Alt+B")));
+    emit box.Keys[GlobalKeys::Boss]->editingFinished();
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_TRUE(fake.dialogs.messages[0].text.contains(QStringLiteral("已被其他程序占用")));
+    EXPECT_EQ(box.Keys[GlobalKeys::Boss]->keySequence(), kBoss);
+    EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::Boss), kBoss);
+
+    // A free one is taken at once, kept in qingdengge.ini, and the note goes.
+    const QKeySequence free(QStringLiteral("Ctrl+Alt+N"));
+    box.Keys[GlobalKeys::NextStep]->setKeySequence(free);
+    emit box.Keys[GlobalKeys::NextStep]->editingFinished();
+    EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::NextStep), free);
+    EXPECT_EQ(box.States[GlobalKeys::NextStep]->text(), QString());
+    EXPECT_TRUE(panel().Notes->isHidden());
+    EXPECT_LT(panel().height(), designHeight);
+    EXPECT_EQ(QSettings(file("qingdengge.ini"), QSettings::IniFormat).value("hotkeys/next"),
+              QStringLiteral("Ctrl+Alt+N"));
+    EXPECT_FALSE(readFile("Options.ini").contains("hotkeys"));
+
+    load(); // the next run takes the stored key
+    EXPECT_EQ(program->globalKeys().key(GlobalKeys::NextStep), free);
+    EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::NextStep), free);
+}
+
+TEST_F(GlobalKeysForms, OnWaylandThePanelSaysWhereTitlesCanGo) {
+    EXPECT_TRUE(panel().Notes->isHidden());
+    fake.windows.wayland = true;
+    load();
+    EXPECT_FALSE(panel().Notes->isHidden());
+    EXPECT_TRUE(panel().Notes->text().contains(QStringLiteral("XWayland")));
+    EXPECT_EQ(panel().Notes->text().count(u'\n'), 0); // one line
+}
+
+} // namespace
