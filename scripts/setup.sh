@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
-  libxcb1-dev libxcb-dpms0-dev
+  libxcb1-dev libxcb-dpms0-dev libxcb-xtest0-dev
   libgtest-dev libuchardet-dev
   qt6-translations-l10n
-  xvfb openbox xfwm4 i3-wm xdotool x11-utils trayer xterm zenity
+  xvfb openbox xfwm4 i3-wm xdotool x11-utils trayer xterm zenity jq dbus-bin
   desktop-file-utils appstream dpkg-dev file imagemagick
   fonts-wqy-zenhei
 )

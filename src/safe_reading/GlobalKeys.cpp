@@ -59,14 +59,21 @@ GlobalHotkeys::Grab GlobalKeys::change(Action action, const QKeySequence& keys) 
 }
 
 QStringList GlobalKeys::notes() const {
-    QStringList lines;
+    QStringList taken, unusable;
     for (int a = 0; a < kActions; ++a) {
         const QString keys = keys_[a].toString(QKeySequence::NativeText);
         if (states_[a] == GlobalHotkeys::Grab::Taken)
-            lines.append(QStringLiteral("热键 %1 已被其他程序占用，可在“设置”中更换").arg(keys));
+            taken.append(keys);
         else if (states_[a] == GlobalHotkeys::Grab::Unsupported)
-            lines.append(QStringLiteral("热键 %1 在这个桌面上用不了").arg(keys));
+            unusable.append(keys);
     }
+    QStringList lines;
+    if (!taken.isEmpty())
+        lines.append(QStringLiteral("热键 %1 已被其他程序占用，可在“设置”中更换")
+                         .arg(taken.join(QStringLiteral("、"))));
+    if (!unusable.isEmpty())
+        lines.append(
+            QStringLiteral("热键 %1 在这个桌面上用不了").arg(unusable.join(QStringLiteral("、"))));
     if (program_.platform.windows.reachesOnlyXWayland())
         lines.append(
             QStringLiteral("Wayland 桌面：标题栏只显示于 XWayland 窗口，文字显示条最可靠"));

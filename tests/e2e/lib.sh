@@ -20,7 +20,24 @@ fail() {
     exit 1
 }
 
-start_desktop() {
+# Starts the window manager a run asks for: openbox (the default), xfwm4 or i3.
+start_window_manager() { # name
+    case "$1" in
+    openbox) openbox --sm-disable ;;
+    # xfwm4 reads its settings over D-Bus, from xfconfd: give it a session bus of its own.
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable ;;
+    i3)
+        # The least i3 needs: no bar, and Alt+F4 closing a window as the others do.
+        printf '%s\n' '# i3 config file (v4)' 'font pango:monospace 8' 'focus_follows_mouse no' \
+            'bindsym Mod1+F4 kill' > "$work/i3.config"
+        i3 -c "$work/i3.config"
+        ;;
+    *) fail "unknown window manager $1" ;;
+    esac
+}
+
+start_desktop() { # [window manager]
+    wm="${1:-openbox}"
     exec 5> "$work/displayfd"
     Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     local xvfb_pid=$!
@@ -36,7 +53,7 @@ start_desktop() {
     # A loaded machine can be slow to bring the window manager up, or lose it on the way:
     # wait long enough, and start it again should it have ended.
     for attempt in 1 2 3; do
-        openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+        start_window_manager "$wm" >>"$work/wm.log" 2>&1 &
         local wm_pid=$!
         pids+=("$wm_pid")
         for _ in $(seq 200); do
@@ -44,9 +61,9 @@ start_desktop() {
             kill -0 "$wm_pid" 2>/dev/null || break
             sleep 0.1
         done
-        echo "openbox attempt $attempt did not come up" >>"$work/openbox.log"
+        echo "$wm attempt $attempt did not come up" >>"$work/wm.log"
     done
-    fail "openbox did not start on $DISPLAY; its log: $(cat "$work/openbox.log"); Xvfb's: $(cat "$work/xvfb.log")"
+    fail "$wm did not start on $DISPLAY; its log: $(cat "$work/wm.log"); Xvfb's: $(cat "$work/xvfb.log")"
 }
 
 # Copies the binary into a program folder of its own: $work/app.
@@ -123,6 +140,11 @@ wait_until() { # description, expected, command...
         sleep 0.1
     done
     fail "$what: expected '$expected', saw '$seen'"
+}
+
+# The title i3 shows for a window, from its own tree.
+i3_title() {
+    i3-msg -t get_tree | jq -r --argjson id "$1" '.. | objects | select(.window? == $id) | .name'
 }
 
 # The title a window shows: _NET_WM_NAME, else WM_NAME.

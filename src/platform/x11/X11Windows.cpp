@@ -130,14 +130,22 @@ QString X11Windows::title(Handle window) {
 
 void X11Windows::setTitle(Handle window, const QString& title) {
     const auto w = static_cast<xcb_window_t>(window);
-    if (!exists(w))
+    const xcb_atom_t netName = atom("_NET_WM_NAME");
+    // A window that has gone gives no reply. One without _NET_WM_NAME gets none: i3 would
+    // show it for good, even once it is deleted again.
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_property_reply_t> net(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, netName, XCB_ATOM_ANY, 0, 0), &error));
+    std::free(error);
+    if (!net)
         return;
     const QByteArray utf8 = title.toUtf8();
     const xcb_atom_t type = atom("UTF8_STRING");
-    for (xcb_atom_t property : {atom("_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)})
-        std::free(xcb_request_check(
-            c_, xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, property, type, 8,
-                                            uint32_t(utf8.size()), utf8.constData())));
+    for (xcb_atom_t property : {netName, xcb_atom_t(XCB_ATOM_WM_NAME)})
+        if (property != netName || net->type != XCB_ATOM_NONE)
+            std::free(xcb_request_check(
+                c_, xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, property, type, 8,
+                                                uint32_t(utf8.size()), utf8.constData())));
     xcb_flush(c_);
 }
 
