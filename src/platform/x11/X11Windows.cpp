@@ -170,6 +170,8 @@ Property readProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) 
 
 ForeignWindows::SavedTitle X11Windows::saveTitle(Handle window) {
     const auto w = static_cast<xcb_window_t>(window);
+    if (!exists(w))
+        return {}; // nothing to put back: its id may name another window by then
     SavedTitle saved{title(window), {}};
     // Both properties as they are, so that a window without _NET_WM_NAME gets none back.
     QDataStream out(&saved.native, QIODevice::WriteOnly);
@@ -182,7 +184,7 @@ ForeignWindows::SavedTitle X11Windows::saveTitle(Handle window) {
 
 void X11Windows::restoreTitle(Handle window, const SavedTitle& saved) {
     const auto w = static_cast<xcb_window_t>(window);
-    if (!exists(w))
+    if (saved.native.isEmpty() || !exists(w))
         return;
     QDataStream in(saved.native);
     for (xcb_atom_t property : {atom("_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
