@@ -193,6 +193,14 @@ void X11Windows::restoreTitle(Handle window, const SavedTitle& saved) {
         in >> type >> bytes;
         if (in.status() != QDataStream::Ok)
             return setTitle(window, saved.text);
+        // Steps go into _NET_WM_NAME only where it was: present now, its program set it
+        // after our copy was taken, and deleting it would leave i3 showing the last step.
+        const xcb_atom_t netName = atom("_NET_WM_NAME");
+        if (property == netName && type == XCB_ATOM_NONE &&
+            readProperty(c_, w, netName).type != XCB_ATOM_NONE) {
+            type = atom("UTF8_STRING");
+            bytes = saved.text.toUtf8();
+        }
         xcb_void_cookie_t cookie =
             type == XCB_ATOM_NONE
                 ? xcb_delete_property_checked(c_, w, property)
