@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const double mib = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 50;
-    const QString text = novel(qsizetype(mib * 1024 * 1024 / 2));
+    QString text = novel(qsizetype(mib * 1024 * 1024 / 2));
+    const qsizetype size = text.size();
 
     DocumentView view;
     view.resize(800, 600);
@@ -49,10 +50,11 @@ int main(int argc, char** argv) {
         return 1;
     double start = cpuMs();
     view.setText(text);
+    text.clear(); // the view's text is its own, as in the program
     view.setLocked(true);
     view.viewport()->repaint();
     std::printf("%.0f MiB novel, %lld characters; setting the text %.1f ms\n", mib,
-                static_cast<long long>(text.size()), cpuMs() - start);
+                static_cast<long long>(size), cpuMs() - start);
 
     const std::pair<const char*, std::function<void()>> actions[] = {
         {"page down", [&] { QTest::keyClick(&view, Qt::Key_PageDown); }},
@@ -72,11 +74,20 @@ int main(int argc, char** argv) {
         {"resize", [&] { view.resize(1000, 700); }},
         {"font size +3", [&] { view.setFontSize(view.fontSize() + 3); }},
         {"bold", [&] { view.setBold(true); }},
-        {"jump to a remembered caret", [&] { view.setSelStart(int(text.size() * 0.81)); }},
+        {"jump to a remembered caret", [&] { view.setSelStart(int(size * 0.81)); }},
         {"safe reading's copy of the text",
          [&] { const QString copy = rules::trimBlanks(view.text()); }},
         {"safe reading's step of the caret", [&] { view.setSelStart(view.selStart() + 40); }},
         {"line spacing 1.8", [&] { view.setLineSpacing(1.8); }},
+        // Editing turned on: one keystroke changes the one buffer in place.
+        {"typing a character, editing on",
+         [&] {
+             view.setLocked(false);
+             QTest::keyClick(&view, Qt::Key_A);
+         }},
+        {"typing the next character", [&] { QTest::keyClick(&view, Qt::Key_B); }},
+        {"backspace", [&] { QTest::keyClick(&view, Qt::Key_Backspace); }},
+        {"undo", [&] { view.undo(); }},
     };
     for (const auto& [name, action] : actions) {
         start = cpuMs();

@@ -67,7 +67,8 @@ void DocumentView::settle() const {
 }
 
 void DocumentView::adoptWhole() {
-    IndexedText whole = whole_.result();
+    IndexedText whole =
+        whole_.takeResult(); // moved: the text stays unshared, so editing needs no copy
     const bool same = whole.text().startsWith(doc_.text());
     pending_ = false;
     whole_ = QFuture<IndexedText>(); // the result is held here only
