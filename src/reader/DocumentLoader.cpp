@@ -19,6 +19,7 @@ constexpr qint64 kHistoryLimitKb = 50;
 void LoadDocument(Program& program, const QString& path) {
     Module1& m = program.m;
     Form1& f = program.form1();
+    history::NoteLeavingCaret(program);
     m.CurrentFile = path;
     if (!PathExists(m.CurrentFile)) {
         f.setWindowTitle(m.AppCaption);
@@ -31,6 +32,9 @@ void LoadDocument(Program& program, const QString& path) {
         return view = f.showView(rules::sizeClass(length) > kLargestSmallClass);
     });
     view->setSelStart(0);
+    if (program.extra().value(kResumeCaretKey, true).toBool())
+        if (const std::optional<int> caret = history::RememberedCaret(program, m.CurrentFile))
+            view->showAtTop(*caret);
     f.setWindowTitle(m.CurrentFile);
     m.TextDirty = false;
     if (!PathExists(m.CurrentFile))

@@ -7,6 +7,9 @@ class Program;
 // Opening documents in the reader by path.
 namespace loader {
 
+// In qingdengge.ini: a book of the history opens where it was left (else at the start).
+inline const QString kResumeCaretKey = QStringLiteral("reader/resumeCaret");
+
 // Reads the whole file into the view its size calls for and records it in the history.
 void LoadDocument(Program& program, const QString& path);
 // The File menu's Open: records the document being left, then asks for another.

@@ -40,6 +40,7 @@ Form1::Form1(Program& program) : program_(program) {
     Image1 = builtInIcon();
     resize(twips(10095), twips(6735));
     buildMenus();
+    buildComfortMenus();
     buildClientArea();
 
     Timer1 = new VbTimer(60000, true, this);
@@ -48,6 +49,7 @@ Form1::Form1(Program& program) : program_(program) {
     Timer4 = new VbTimer(60000, true, this);
 
     connectCommands();
+    connectComfortCommands();
 }
 
 void Form1::connectCommands() {
@@ -141,6 +143,8 @@ bool Form1::minimiseKey(int keyCode) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layoutClientArea(); // the status line came or went
     if (event->type() == QEvent::MouseMove) {
         if (watched == Command1 || watched == Command2)
             paging::Raise(program_, static_cast<QPushButton*>(watched));
@@ -203,8 +207,7 @@ void Form1::buildMenus() {
     ABC2 = Edit->addSeparator();
     Manufind = item(Edit, QStringLiteral("查找(&F)"));
     Manutihuan = item(Edit, QStringLiteral("替换(&R)"));
-    for (QAction* hidden : {ABC2, Manufind, Manutihuan})
-        hidden->setVisible(false);
+    Manutihuan->setVisible(false); // replacing has no action
 
     ManuTools = bar->addMenu(QStringLiteral("工具(&T)"));
     frm2 = item(ManuTools, QStringLiteral("文本管理(&A)"));
@@ -248,6 +251,7 @@ void Form1::buildClientArea() {
         b->resize(twips(1335), twips(615));
     }
     Frame2 = new SafeReadingPanel(client);
+    client->installEventFilter(this);
 }
 
 DocumentView* Form1::activeView() const {
@@ -267,7 +271,9 @@ bool Form1::editingEnabled() const {
 
 void Form1::setEditingEnabled(bool enabled) {
     Save->setVisible(enabled);
-    Edit->menuAction()->setVisible(enabled);
+    // Searching is reading: the Edit menu stays for find; only its editing commands go.
+    for (QAction* editCommand : {Undo, ABC1, x, Copy, ZHT, Del, QIKONG, ABC2})
+        editCommand->setVisible(enabled);
 }
 
 void Form1::restore() {

@@ -5,7 +5,11 @@
 #include <array>
 
 class Program;
+class ChapterIndex;
 class DocumentView;
+class JumpList;
+class PositionKeeper;
+class StatusLine;
 class MenuArray;
 class QAction;
 class QLineEdit;
@@ -75,6 +79,26 @@ class Form1 final : public QMainWindow {
     QAction* ManuMYsite;
     QAction* Nextstr;
 
+    // Reading comfort beyond the original menus.
+    QAction* findNext; // F3, in the Edit menu
+    QMenu* themeMenu;  // "主题", in the Format menu
+    std::array<QAction*, 3> themeItems;
+    QAction* statusLineItem;  // "状态栏"
+    QAction* fullScreen;      // "全屏" F11
+    QMenu* readingMenu;       // "阅读(&R)"
+    QAction* chapterList;     // "目录"
+    QAction* previousChapter; // Ctrl+PgUp
+    QAction* nextChapter;     // Ctrl+PgDn
+    QAction* addBookmark;     // Ctrl+D
+    QAction* bookmarkList;    // "书签"
+    QAction* resumeCaret;     // a book of the history opens where it was left
+    ChapterIndex* Chapters;
+    StatusLine* statusLine = nullptr;
+    PositionKeeper* positionKeeper = nullptr;
+    // The lists "目录" and "书签", made when first shown.
+    JumpList& chapterListWindow();
+    JumpList& bookmarkListWindow();
+
     // The visible view; its text and caret are the document's.
     DocumentView* activeView() const;
     // Shows the large view or the plain one and hides the other; returns the one shown.
@@ -108,6 +132,8 @@ class Form1 final : public QMainWindow {
 
   private:
     void buildMenus();
+    void buildComfortMenus();
+    void connectComfortCommands();
     void buildClientArea();
     void layoutClientArea();
     void connectCommands();
@@ -119,4 +145,6 @@ class Form1 final : public QMainWindow {
 
     Program& program_;
     bool unloaded_ = false;
+    JumpList* chapterListWindow_ = nullptr;
+    JumpList* bookmarkListWindow_ = nullptr;
 };

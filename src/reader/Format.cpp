@@ -19,6 +19,13 @@ void colorBoxes(Form1& f, QPalette::ColorRole role, int color) {
         appearance::paint(box, role, color);
 }
 
+// The text bar and the safe-reading panel's boxes show text in the reader's colour.
+void colorOtherSurfaces(Program& program, int color) {
+    Form3& bar = program.form3();
+    Form3::setTextColor({bar.Label1, bar.Label2, bar.Label3, bar.Label4}, color);
+    colorBoxes(program.form1(), QPalette::Text, color);
+}
+
 } // namespace
 
 void ChangeFontSize(Program& program, double step) {
@@ -39,27 +46,29 @@ void SetBold(Program& program, bool bold) {
 }
 
 void ChooseTextColor(Program& program) {
-    Form1& f = program.form1();
-    const std::optional<int> color = program.platform.dialogs.chooseColor(&f);
-    if (!color)
-        return;
     // Both views: a large novel's whole text takes the colour, and Text1's is the one saved.
-    f.Text1->setForeColor(*color);
-    f.text12->setForeColor(*color);
-    Form3& bar = program.form3();
-    Form3::setTextColor({bar.Label1, bar.Label2, bar.Label3, bar.Label4}, *color);
-    colorBoxes(f, QPalette::Text, *color);
+    if (const std::optional<int> color = program.platform.dialogs.chooseColor(&program.form1()))
+        SetTextColor(program, *color);
 }
 
 void ChooseBackColor(Program& program) {
+    if (const std::optional<int> color = program.platform.dialogs.chooseColor(&program.form1()))
+        SetBackColor(program, *color);
+}
+
+void SetTextColor(Program& program, int color) {
     Form1& f = program.form1();
-    const std::optional<int> color = program.platform.dialogs.chooseColor(&f);
-    if (!color)
-        return;
-    f.Text1->setBackColor(*color);
-    f.text12->setBackColor(*color);
-    colorBoxes(f, QPalette::Base, *color);
-    program.form3().setBackColor(*color);
+    f.Text1->setForeColor(color);
+    f.text12->setForeColor(color);
+    colorOtherSurfaces(program, color);
+}
+
+void SetBackColor(Program& program, int color) {
+    Form1& f = program.form1();
+    f.Text1->setBackColor(color);
+    f.text12->setBackColor(color);
+    colorBoxes(f, QPalette::Base, color);
+    program.form3().setBackColor(color);
 }
 
 } // namespace format

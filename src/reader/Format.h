@@ -10,5 +10,8 @@ void ChangeFontSize(Program& program, double step); // "字体增大" +3, "字�
 void SetBold(Program& program, bool bold);
 void ChooseTextColor(Program& program);
 void ChooseBackColor(Program& program);
+// A colour for every reading surface at once, both views included (the themes).
+void SetTextColor(Program& program, int color);
+void SetBackColor(Program& program, int color);
 
 } // namespace format

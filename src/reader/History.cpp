@@ -3,6 +3,7 @@
 #include "DocumentText.h"
 #include "Form1.h"
 #include "HistoryFile.h"
+#include "ReadingPlace.h"
 #include "platform/FileSystem.h"
 #include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
@@ -12,6 +13,7 @@
 #include "shell/SettingsStore.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 namespace history {
 namespace {
@@ -35,12 +37,27 @@ void setEntry(MenuArray& menu, int index, const QString& caption, const QString&
     menu.item(index)->setEnabled(true);
 }
 
+// The entry of a file, by any spelling of its path (a link, ".."); -1 when it has none.
+int entryOf(const MenuArray& menu, const QString& path) {
+    if (path.isEmpty())
+        return -1;
+    const QFileInfo wanted(path);
+    for (int i = 1; i < menu.count(); ++i) {
+        const QFileInfo entry(rules::trimBlanks(menu.caption(i)));
+        if (entry.absoluteFilePath() == wanted.absoluteFilePath() ||
+            (!wanted.canonicalFilePath().isEmpty() &&
+             entry.canonicalFilePath() == wanted.canonicalFilePath()))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 void SaveHistory(Program& program) {
     Form1& f = program.form1();
     MenuArray& menu = *f.Lishi;
-    const int caret = f.activeView()->selStart();
+    const int caret = reading_place::Position(*f.activeView());
     const QString current = rules::trimBlanks(program.m.CurrentFile);
     if (!PathExists(current))
         return;
@@ -90,6 +107,7 @@ void LoadHistory(Program& program) {
 void OpenEntry(Program& program, int index) {
     Module1& m = program.m;
     Form1& f = program.form1();
+    NoteLeavingCaret(program, index);
     if (index >= 1) {
         m.ResumeFile = f.Lishi->caption(index);
         const double caret = rules::numericPrefix(rules::trimBlanks(vb::tag(f.Lishi->item(index))));
@@ -101,10 +119,26 @@ void OpenEntry(Program& program, int index) {
     DocumentView* view = nullptr; // the hidden view keeps its text
     document_text::open(path, false,
                         [&](qint64 length) { return view = f.showView(length >= 65001); });
-    view->setSelStart(m.SavedCaret);
+    view->showAtTop(m.SavedCaret);
     f.setWindowTitle(m.ResumeFile);
     m.TextDirty = false;
     m.CurrentFile = path;
+}
+
+std::optional<int> RememberedCaret(Program& program, const QString& path) {
+    const MenuArray& menu = *program.form1().Lishi;
+    const int entry = entryOf(menu, path);
+    if (entry < 0)
+        return std::nullopt;
+    return rules::toInt32(rules::numericPrefix(rules::trimBlanks(vb::tag(menu.item(entry)))))
+        .value_or(0);
+}
+
+void NoteLeavingCaret(Program& program, int reopened) {
+    Form1& f = program.form1();
+    const int entry = entryOf(*f.Lishi, rules::trimBlanks(program.m.CurrentFile));
+    if (entry >= 0 && entry != reopened)
+        vb::setTag(f.Lishi->item(entry), QString::number(reading_place::Position(*f.activeView())));
 }
 
 void ClearHistory(Program& program) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 class Program;
 
 // The reading history: Lishi.ly and the menu "最近阅读(&L)" built from it.
@@ -11,6 +15,12 @@ void SaveHistory(Program& program);
 void LoadHistory(Program& program);
 // The Click of Lishi(index): reopens that document with its saved caret (0: ResumeFile).
 void OpenEntry(Program& program, int index);
+// The caret the history remembers for a file, by any spelling of its path; nullopt when the
+// file is not in the history.
+std::optional<int> RememberedCaret(Program& program, const QString& path);
+// The history entry of the document in the reader takes the place where the reader
+// stands, before another document replaces it; entry `reopened` keeps the place it holds.
+void NoteLeavingCaret(Program& program, int reopened = -1);
 // The Click of Lishiq: forgets every entry and deletes Lishi.ly.
 void ClearHistory(Program& program);
 

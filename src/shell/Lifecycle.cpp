@@ -12,6 +12,8 @@
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
+#include "reader/PositionKeeper.h"
+#include "reader/WindowPlace.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
@@ -59,6 +61,8 @@ void sizeToScreen(Form1& f) {
 // Everything the shut-down does once nothing can stop it any more.
 void closeDown(Program& program) {
     Form1& f = program.form1();
+    f.positionKeeper->stop();
+    window_place::Save(program);
     program.safeReading().giveTitlesBack(); // at exit and at the end of the session alike
     settings::SaveSettings(program);
     history::SaveHistory(program);
@@ -83,6 +87,7 @@ void Load(Program& program, const QString& commandLine) {
     f.Text1->move(0, 0);
     f.text12->move(0, 0);
     sizeToScreen(f);
+    window_place::Restore(program); // where the user left the window, when known
     m.ResumeFile.clear();
     f.setWindowIcon(f.Image1);
     m.AppCaption = kAppCaption;
@@ -103,6 +108,9 @@ void Load(Program& program, const QString& commandLine) {
         resume->setEnabled(false);
     }
 
+    // The large view shows novels in the same colours as the plain one.
+    f.text12->setForeColor(f.Text1->foreColor());
+    f.text12->setBackColor(f.Text1->backColor());
     history::LoadHistory(program);
     vb::setTag(f.Timer4, QString::number(m.ReminderMinutes));
     program.form2().hide();
@@ -121,6 +129,7 @@ void Load(Program& program, const QString& commandLine) {
     m.TrayIconData = f.windowIcon();
     program.platform.tray.add(m.TrayIconData);
     f.show();
+    f.positionKeeper->start();
 }
 
 bool Unload(Program& program) {

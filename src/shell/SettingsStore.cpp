@@ -6,6 +6,7 @@
 #include "platform/controls/DocumentView.h"
 #include "platform/controls/VbControls.h"
 #include "reader/Form1.h"
+#include "reader/ReadingPlace.h"
 #include "safe_reading/SafeReadingPanel.h"
 #include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
@@ -151,9 +152,13 @@ void ApplyDefaultSettings(Program& program) {
 }
 
 void SaveSettings(Program& program) {
+    program.m.SavedCaret = reading_place::Position(*program.form1().activeView());
+    WriteSettings(program, program.m.SavedCaret);
+}
+
+void WriteSettings(Program& program, qint32 caret) {
     Module1& m = program.m;
     Form1& f = program.form1();
-    m.SavedCaret = f.activeView()->selStart();
     std::copy(keys().begin(), keys().end(), m.SettingKeys.begin());
 
     const QString iconName = m.IconFile.mid(m.IconFile.lastIndexOf(fs::kSeparator) + 1);
@@ -172,7 +177,7 @@ void SaveSettings(Program& program) {
         rules::flagText(f.Frame2->Option1->value(2)),
         rules::flagText(f.Frame2->LineOptions->value(0)),
         rules::flagText(f.Frame2->LineOptions->value(1)),
-        QString::number(m.SavedCaret),
+        QString::number(caret),
         rules::flagText(f.Fcuti->isChecked()),
         vb::tag(f.Command1),
         rules::flagText(m.SmartNextFile),

@@ -18,5 +18,8 @@ const std::array<QString, 21>& keys();
 void LoadSettings(Program& program);
 void ApplyDefaultSettings(Program& program);
 void SaveSettings(Program& program);
+// Writes the keys as SaveSettings does, with `caret` as the saved position, leaving the
+// caret of "继续上次阅读" as it is: for the saves made while reading.
+void WriteSettings(Program& program, qint32 caret);
 
 } // namespace settings

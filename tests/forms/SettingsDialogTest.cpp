@@ -118,7 +118,7 @@ TEST_F(SettingsDialog, EditingUnlocksAndLockingFollowsCheck4) {
     Frmoption& d = dialog();
     d.Check1->setChecked(true);
     EXPECT_TRUE(f().Save->isVisible());
-    EXPECT_TRUE(f().Edit->menuAction()->isVisible());
+    EXPECT_TRUE(f().Undo->isVisible());
     EXPECT_FALSE(f().Text1->locked());
     EXPECT_FALSE(f().text12->locked());
     EXPECT_FALSE(d.Check4->isEnabled());

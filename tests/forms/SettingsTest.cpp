@@ -39,7 +39,11 @@ TEST_F(Settings, FirstRunAppliesDefaultsAndWritesThemAtExit) {
     EXPECT_TRUE(f().Command1->isHidden());
     EXPECT_TRUE(f().Command2->isHidden());
     EXPECT_FALSE(f().Save->isVisible());
-    EXPECT_FALSE(f().Edit->menuAction()->isVisible());
+    // The Edit menu keeps only find while editing is off: searching is reading.
+    for (QAction* editCommand : {f().Undo, f().x, f().ZHT, f().Del, f().QIKONG})
+        EXPECT_FALSE(editCommand->isVisible());
+    EXPECT_TRUE(f().Edit->menuAction()->isVisible());
+    EXPECT_TRUE(f().Manufind->isVisible());
     EXPECT_TRUE(f().Text1->locked());
     EXPECT_TRUE(f().text12->locked());
     EXPECT_TRUE(program->m.SmartNextFile);
@@ -86,7 +90,7 @@ TEST_F(Settings, EveryKeyRoundTrips) {
 TEST_F(Settings, EditingUnlocksBothViewsWhateverTxtlockedSays) {
     startWith("[OPTION]\r\nSaveVisible=True\r\nTxtlocked=True\r\n");
     EXPECT_TRUE(f().Save->isVisible());
-    EXPECT_TRUE(f().Edit->menuAction()->isVisible());
+    EXPECT_TRUE(f().Undo->isVisible());
     EXPECT_FALSE(f().Text1->locked());
     EXPECT_FALSE(f().text12->locked());
 }
@@ -98,7 +102,7 @@ TEST_F(Settings, MissingValuesKeepDesignStateAndTagsFollow) {
     EXPECT_DOUBLE_EQ(f().Text1->fontSize(), 18);
     EXPECT_EQ(f().Text1->backColor(), 0);
     EXPECT_TRUE(f().Save->isVisible()); // visible at design time
-    EXPECT_TRUE(f().Edit->menuAction()->isVisible());
+    EXPECT_TRUE(f().Undo->isVisible());
     const QByteArray written = exitAndReadIni();
     EXPECT_TRUE(written.contains("\r\nNpagevisible=true\r\n"));
     EXPECT_TRUE(written.contains("\r\ntextFontSize=18\r\n"));

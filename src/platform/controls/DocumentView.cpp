@@ -90,6 +90,22 @@ int DocumentView::selStart() const {
     return int(selFrom());
 }
 
+int DocumentView::firstShownOffset() const {
+    return int(top_);
+}
+
+void DocumentView::showAtTop(int offset) {
+    setSelStart(offset);
+    setTop(caret_);
+}
+
+bool DocumentView::caretShown() const {
+    if (caret_ < top_)
+        return false;
+    const QRectF caret = caretRect(); // empty when the caret lies below the page
+    return !caret.isEmpty() && caret.top() < viewport()->height();
+}
+
 void DocumentView::setSelStart(int offset) {
     if (offset > doc_.size())
         settle(); // a place beyond what has been read so far

@@ -44,6 +44,13 @@ class DocumentView : public QAbstractScrollArea {
     void undo();
     void redo();
 
+    // Where reading stands when the wheel or the scroll bar moved the text: the offset of
+    // the first character on screen, and whether the caret is on screen at all.
+    int firstShownOffset() const;
+    bool caretShown() const;
+    // Puts the caret at the offset with its line at the top of the page, as a chapter starts.
+    void showAtTop(int offset);
+
     bool locked() const { return locked_; }
     // A locked view still has a caret that the keys move, as the reader's paging needs.
     void setLocked(bool locked);

@@ -1,0 +1,100 @@
+#include "BookmarkCommands.h"
+
+#include "ChapterCommands.h"
+#include "Form1.h"
+#include "JumpList.h"
+#include "ReadingPlace.h"
+#include "platform/controls/DocumentView.h"
+#include "shell/Program.h"
+#include "shell/Rules.h"
+
+#include <QLineEdit>
+#include <QToolTip>
+
+namespace bookmark_commands {
+namespace {
+
+const QString kGroup = QStringLiteral("bookmarks");
+
+QString keyOf(const QString& path) {
+    return ExtraSettings::fileKey(kGroup, path);
+}
+
+void store(Program& program, const QString& path, const QList<bookmarks::Bookmark>& marks) {
+    if (marks.isEmpty())
+        return program.extra().remove(keyOf(path));
+    QStringList values;
+    for (const bookmarks::Bookmark& mark : marks)
+        values.append(bookmarks::encode(mark));
+    program.extra().setValue(keyOf(path), values);
+}
+
+QString entryText(const bookmarks::Bookmark& mark) {
+    return mark.chapter.isEmpty() ? mark.line : mark.chapter + QStringLiteral("　") + mark.line;
+}
+
+// Marks belong to a file on disk; an untitled text has nowhere to keep them.
+QString bookPath(Program& program) {
+    const QString path = rules::trimBlanks(program.m.CurrentFile);
+    return PathExists(path) ? path : QString();
+}
+
+void fill(Program& program, JumpList& window) {
+    const QList<bookmarks::Bookmark> marks = Of(program, bookPath(program));
+    QList<JumpList::Entry> entries;
+    for (const bookmarks::Bookmark& mark : marks)
+        entries.append({entryText(mark), mark.offset});
+    window.setEntries(entries, -1, QStringLiteral("这本书还没有书签（Ctrl+D 添加）"));
+}
+
+} // namespace
+
+QList<bookmarks::Bookmark> Of(Program& program, const QString& path) {
+    QList<bookmarks::Bookmark> marks;
+    if (path.isEmpty())
+        return marks;
+    for (const QString& value : program.extra().value(keyOf(path)).toStringList())
+        if (const std::optional<bookmarks::Bookmark> mark = bookmarks::decode(value))
+            marks.append(*mark);
+    return marks;
+}
+
+void Add(Program& program) {
+    Form1& f = program.form1();
+    DocumentView* view = f.activeView();
+    const QString path = bookPath(program);
+    if (path.isEmpty()) {
+        QToolTip::showText(view->mapToGlobal(view->rect().center()),
+                           QStringLiteral("未保存的文本不能添加书签"), view);
+        return;
+    }
+    const int offset = reading_place::Position(*view);
+    const bookmarks::Bookmark mark{offset, chapter_commands::CurrentTitle(program),
+                                   bookmarks::lineAt(view->text(), offset)};
+    store(program, path, bookmarks::add(Of(program, path), mark));
+    QToolTip::showText(view->mapToGlobal(view->rect().center()),
+                       QStringLiteral("已添加书签：") + entryText(mark), view);
+    if (f.bookmarkListWindow().isVisible())
+        fill(program, f.bookmarkListWindow());
+}
+
+void ShowList(Program& program) {
+    JumpList& window = program.form1().bookmarkListWindow();
+    fill(program, window);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    window.Filter->setFocus();
+}
+
+void Remove(Program& program, int index) {
+    const QString path = bookPath(program);
+    QList<bookmarks::Bookmark> marks = Of(program, path);
+    if (index < 0 || index >= marks.size())
+        return;
+    marks.removeAt(index);
+    store(program, path, marks);
+    fill(program, program.form1().bookmarkListWindow());
+}
+
+} // namespace bookmark_commands

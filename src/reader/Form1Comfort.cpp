@@ -1,0 +1,120 @@
+// Form1's menus and keys for reading comfort: chapters, bookmarks, themes, the status line,
+// full screen, and the shortcuts readers reach for first.
+#include "Form1.h"
+
+#include "BookmarkCommands.h"
+#include "ChapterCommands.h"
+#include "ChapterIndex.h"
+#include "DocumentLoader.h"
+#include "Frmfind.h"
+#include "JumpList.h"
+#include "PositionKeeper.h"
+#include "StatusLine.h"
+#include "Themes.h"
+#include "WindowPlace.h"
+#include "platform/controls/DocumentView.h"
+#include "shell/Program.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+
+void Form1::buildComfortMenus() {
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Manufind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    findNext = new QAction(QStringLiteral("查找下一个"), Edit);
+    findNext->setShortcut(QKeySequence(Qt::Key_F3));
+    Edit->insertAction(Manutihuan, findNext);
+    ZFSIZE->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    Xfsize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+
+    FONTA->addSeparator();
+    themeMenu = FONTA->addMenu(QStringLiteral("主题"));
+    for (size_t i = 0; i < themeItems.size(); ++i)
+        themeItems[i] = themeMenu->addAction(themes::all()[i].name);
+    statusLineItem = FONTA->addAction(QStringLiteral("状态栏"));
+    statusLineItem->setCheckable(true);
+    fullScreen = FONTA->addAction(QStringLiteral("全屏"));
+    fullScreen->setCheckable(true);
+    fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+
+    readingMenu = new QMenu(QStringLiteral("阅读(&R)"), this);
+    menuBar()->insertMenu(ManuTools->menuAction(), readingMenu);
+    chapterList = readingMenu->addAction(QStringLiteral("目录(&M)"));
+    chapterList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    previousChapter = readingMenu->addAction(QStringLiteral("上一章"));
+    previousChapter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    nextChapter = readingMenu->addAction(QStringLiteral("下一章"));
+    nextChapter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    readingMenu->addSeparator();
+    addBookmark = readingMenu->addAction(QStringLiteral("添加书签"));
+    addBookmark->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    bookmarkList = readingMenu->addAction(QStringLiteral("书签(&B)"));
+    bookmarkList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    readingMenu->addSeparator();
+    resumeCaret = readingMenu->addAction(QStringLiteral("打开时回到上次读到的地方"));
+    resumeCaret->setCheckable(true);
+}
+
+void Form1::connectComfortCommands() {
+    Chapters = new ChapterIndex(Text1, text12, this);
+    statusLine = new StatusLine(program_, *this);
+    statusLineItem->setChecked(statusLine->shown());
+    positionKeeper = new PositionKeeper(program_, this);
+    resumeCaret->setChecked(program_.extra().value(loader::kResumeCaretKey, true).toBool());
+
+    connect(findNext, &QAction::triggered, this, [this] {
+        Frmfind& find = program_.frmfind();
+        if (find.Text1->text().trimmed().isEmpty())
+            find.showFind();
+        else
+            find.findNext();
+    });
+    for (size_t i = 0; i < themeItems.size(); ++i)
+        connect(themeItems[i], &QAction::triggered, this,
+                [this, i] { themes::Apply(program_, themes::all()[i]); });
+    connect(statusLineItem, &QAction::toggled, statusLine, &StatusLine::setShown);
+    connect(fullScreen, &QAction::triggered, this,
+            [this](bool on) { window_place::SetFullScreen(program_, on); });
+    connect(chapterList, &QAction::triggered, this,
+            [this] { chapter_commands::ShowList(program_); });
+    connect(previousChapter, &QAction::triggered, this,
+            [this] { chapter_commands::Previous(program_); });
+    connect(nextChapter, &QAction::triggered, this, [this] { chapter_commands::Next(program_); });
+    connect(addBookmark, &QAction::triggered, this, [this] { bookmark_commands::Add(program_); });
+    connect(bookmarkList, &QAction::triggered, this,
+            [this] { bookmark_commands::ShowList(program_); });
+    connect(resumeCaret, &QAction::toggled, this,
+            [this](bool on) { program_.extra().setValue(loader::kResumeCaretKey, on); });
+}
+
+namespace {
+
+// A chosen place is shown at the top of the page, and the reader goes on from there.
+JumpList* makeJumpList(Form1& f, const QString& title, bool removable) {
+    auto* list = new JumpList(title, removable, &f);
+    QObject::connect(list, &JumpList::chosen, &f, [&f](int offset) {
+        f.activeView()->showAtTop(offset);
+        f.activateWindow();
+        f.activeView()->setFocus();
+    });
+    return list;
+}
+
+} // namespace
+
+JumpList& Form1::chapterListWindow() {
+    if (!chapterListWindow_)
+        chapterListWindow_ = makeJumpList(*this, QStringLiteral("目录"), false);
+    return *chapterListWindow_;
+}
+
+JumpList& Form1::bookmarkListWindow() {
+    if (!bookmarkListWindow_) {
+        bookmarkListWindow_ = makeJumpList(*this, QStringLiteral("书签"), true);
+        connect(bookmarkListWindow_, &JumpList::removeRequested, this,
+                [this](int index) { bookmark_commands::Remove(program_, index); });
+    }
+    return *bookmarkListWindow_;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// A list of places in the document with a filter box above it: the chapter list "目录" and
+// the bookmarks "书签". Choosing a place jumps there and closes the list.
+class JumpList final : public QDialog {
+    Q_OBJECT
+  public:
+    struct Entry {
+        QString text;
+        int offset = 0;
+    };
+
+    // With `removable`, a button takes the chosen entry off the list.
+    JumpList(const QString& title, bool removable, QWidget* owner);
+
+    QLineEdit* Filter;
+    QListWidget* List;
+    QLabel* Empty;       // shown instead of the list when there are no entries
+    QPushButton* Remove; // only in a removable list
+    QPushButton* Go;
+
+    // Shows the entries with the current one highlighted (-1: none).
+    void setEntries(const QList<Entry>& entries, int current, const QString& emptyText);
+    int visibleCount() const;
+
+  signals:
+    void chosen(int offset);
+    void removeRequested(int index); // index into the entries as set
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void applyFilter(const QString& text);
+    void choose();
+};

@@ -1,0 +1,48 @@
+#include "PositionKeeper.h"
+
+#include "Form1.h"
+#include "History.h"
+#include "ReadingPlace.h"
+#include "WindowPlace.h"
+#include "platform/controls/VbTimer.h"
+#include "shell/Program.h"
+#include "shell/SettingsStore.h"
+
+PositionKeeper::PositionKeeper(Program& program, QObject* parent)
+    : QObject(parent), program_(program), timer_(new VbTimer(1000, false, this)) {
+    connect(timer_, &VbTimer::tick, this, &PositionKeeper::tick);
+}
+
+void PositionKeeper::start() {
+    timer_->setEnabled(true);
+}
+
+void PositionKeeper::stop() {
+    timer_->setEnabled(false);
+}
+
+void PositionKeeper::tick() {
+    const QString file = program_.m.CurrentFile;
+    const int position = reading_place::Position(*program_.form1().activeView());
+    if (file != seenFile_ || position != seenPosition_) {
+        seenFile_ = file;
+        seenPosition_ = position;
+        stillTicks_ = 0;
+    } else {
+        ++stillTicks_;
+    }
+    ++ticksSinceWrite_;
+    const bool moved = file != writtenFile_ || position != writtenPosition_;
+    if ((moved && stillTicks_ >= kSettleTicks) || ticksSinceWrite_ >= kEveryTicks)
+        write();
+}
+
+void PositionKeeper::write() {
+    writtenFile_ = seenFile_;
+    writtenPosition_ = seenPosition_;
+    ticksSinceWrite_ = 0;
+    settings::WriteSettings(program_, seenPosition_);
+    history::SaveHistory(program_);
+    history::LoadHistory(program_);
+    window_place::Save(program_);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Program;
+class VbTimer;
+
+// Writes settings, history and the window's place while the user reads: a few seconds after
+// the position last changed, and every minute, so a crash or a power cut loses at most a
+// minute of reading.
+class PositionKeeper final : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kSettleTicks = 3; // seconds the position stays put before a write
+    static constexpr int kEveryTicks = 60; // a write at least this often
+
+    PositionKeeper(Program& program, QObject* parent);
+
+    void start();
+    void stop();
+    // One second of reading: the timer calls it, and so can a test.
+    void tick();
+
+  private:
+    void write();
+
+    Program& program_;
+    VbTimer* timer_;
+    QString seenFile_;
+    int seenPosition_ = -1;
+    QString writtenFile_;
+    int writtenPosition_ = -1;
+    int stillTicks_ = 0;
+    int ticksSinceWrite_ = 0;
+};

@@ -1,0 +1,11 @@
+#include "ReadingPlace.h"
+
+#include "platform/controls/DocumentView.h"
+
+namespace reading_place {
+
+int Position(const DocumentView& view) {
+    return view.caretShown() ? view.selStart() : view.firstShownOffset();
+}
+
+} // namespace reading_place

@@ -1,0 +1,78 @@
+#include "StatusLine.h"
+
+#include "ChapterCommands.h"
+#include "Form1.h"
+#include "ReadingPlace.h"
+#include "platform/controls/Appearance.h"
+#include "platform/controls/DocumentView.h"
+#include "shell/Program.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTime>
+
+namespace {
+
+const QString kShownKey = QStringLiteral("reader/statusLine");
+
+QString percentText(int position, int length) {
+    const double percent = length > 0 ? 100.0 * position / length : 0;
+    return QString::number(percent, 'f', 1) + u'%';
+}
+
+} // namespace
+
+StatusLine::StatusLine(Program& program, Form1& form1)
+    : QObject(&form1), program_(program), form1_(form1) {
+    QStatusBar* bar = form1.statusBar();
+    bar->setSizeGripEnabled(false);
+    label_ = new QLabel(bar);
+    bar->addWidget(label_, 1);
+    bar->hide();
+    timer_.setInterval(1000); // the time of day and a caret moved by safe reading or the keys
+    connect(&timer_, &QTimer::timeout, this, &StatusLine::refresh);
+    // Made with the reader window, before the program can answer for it: the first
+    // refresh waits for the event loop.
+    if (program.extra().value(kShownKey, false).toBool()) {
+        bar->show();
+        timer_.start();
+        QTimer::singleShot(0, this, &StatusLine::refresh);
+    }
+}
+
+bool StatusLine::shown() const {
+    return !form1_.statusBar()->isHidden();
+}
+
+void StatusLine::setShown(bool shown) {
+    form1_.statusBar()->setVisible(shown);
+    if (shown) {
+        refresh();
+        timer_.start();
+    } else {
+        timer_.stop();
+    }
+    if (program_.extra().value(kShownKey, false).toBool() != shown)
+        program_.extra().setValue(kShownKey, shown);
+}
+
+QString StatusLine::text() const {
+    return label_->text();
+}
+
+void StatusLine::refresh() {
+    Form1& f = form1_;
+    const DocumentView* view = f.activeView();
+    const QString chapter = chapter_commands::CurrentTitle(program_);
+    const QString parts[] = {chapter, percentText(reading_place::Position(*view), view->length()),
+                             QTime::currentTime().toString(QStringLiteral("HH:mm"))};
+    QStringList shown;
+    for (const QString& part : parts)
+        if (!part.isEmpty())
+            shown.append(part);
+    label_->setText(shown.join(QStringLiteral("　　")));
+    // The line wears the page's colours, so a theme covers the whole window.
+    appearance::paint(f.statusBar(), QPalette::Window, view->backColor());
+    appearance::paint(label_, QPalette::WindowText, view->foreColor());
+    f.statusBar()->setAutoFillBackground(true);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class Program;
+
+// Reading colours one click away; they set the text and background colours the Format menu
+// sets, so Options.ini keeps them as ever.
+namespace themes {
+
+struct Theme {
+    QString name;
+    int textColor; // 0x00BBGGRR
+    int backColor;
+};
+
+const std::array<Theme, 3>& all();
+void Apply(Program& program, const Theme& theme);
+
+} // namespace themes

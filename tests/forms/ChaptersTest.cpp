@@ -1,0 +1,154 @@
+#include "ProgramFixture.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/controls/DocumentView.h"
+#include "reader/BookmarkCommands.h"
+#include "reader/DocumentLoader.h"
+#include "reader/Form1.h"
+#include "reader/JumpList.h"
+#include "reader/StatusLine.h"
+#include "shell/Lifecycle.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// A novel of three chapters after a preface, long enough to scroll.
+QString novel() {
+    QString text = QStringLiteral("青灯记\r\n作者：某\r\n");
+    for (const char* heading : {"第一章 出山", "第二章 夜雨", "第三章 归来"}) {
+        text += QString::fromUtf8(heading) + QStringLiteral("\r\n");
+        for (int i = 0; i < 60; ++i)
+            text += QStringLiteral("　　他走了很久，山路弯弯，雨一直下。\r\n");
+    }
+    return text;
+}
+
+class Chapters : public ProgramFixture {
+  protected:
+    void SetUp() override {
+        lifecycle::Load(*program, QString());
+        f().resize(800, 600);
+        writeFile("书.txt", ansi::encode(text));
+        loader::LoadDocument(*program, file("书.txt"));
+    }
+    Form1& f() { return program->form1(); }
+    int offsetOf(const char* heading) const {
+        return int(text.indexOf(QString::fromUtf8(heading)));
+    }
+    int caret() { return f().Text1->selStart(); }
+
+    const QString text = novel();
+};
+
+TEST_F(Chapters, NextAndPreviousMoveFromChapterToChapter) {
+    f().nextChapter->trigger(); // from the preface to the first heading
+    EXPECT_EQ(caret(), offsetOf("第一章"));
+    f().nextChapter->trigger();
+    EXPECT_EQ(caret(), offsetOf("第二章"));
+    EXPECT_TRUE(f().Text1->caretShown());
+    EXPECT_EQ(f().Text1->firstShownOffset(), offsetOf("第二章")); // the heading tops the page
+    f().nextChapter->trigger();
+    f().nextChapter->trigger(); // no chapter after the last: it stays
+    EXPECT_EQ(caret(), offsetOf("第三章"));
+    f().previousChapter->trigger();
+    EXPECT_EQ(caret(), offsetOf("第二章"));
+    f().Text1->setSelStart(offsetOf("第二章") + 40); // inside chapter two
+    f().previousChapter->trigger();
+    EXPECT_EQ(caret(), offsetOf("第一章"));
+}
+
+TEST_F(Chapters, TheListFiltersHighlightsTheCurrentOneAndJumps) {
+    f().Text1->setSelStart(offsetOf("第二章") + 10);
+    f().chapterList->trigger();
+    JumpList& list = f().chapterListWindow();
+    ASSERT_TRUE(list.isVisible());
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("目录"));
+    ASSERT_EQ(list.List->count(), 3);
+    EXPECT_EQ(list.List->currentRow(), 1);
+    EXPECT_TRUE(list.List->item(1)->font().bold());
+    EXPECT_FALSE(list.List->item(0)->font().bold());
+
+    list.Filter->insert(QStringLiteral("归")); // as an input method commits it
+    EXPECT_EQ(list.visibleCount(), 1);
+    EXPECT_EQ(list.List->currentRow(), 2); // the only match
+    QTest::keyClick(list.Filter, Qt::Key_Return);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(caret(), offsetOf("第三章"));
+}
+
+TEST_F(Chapters, AnEditedTextIsSearchedAgain) {
+    f().Text1->setText(QStringLiteral("楔子\r\n正文\r\n第一章\r\n"));
+    f().chapterList->trigger();
+    EXPECT_EQ(f().chapterListWindow().List->count(), 2);
+    f().Text1->setText(QStringLiteral("没有章节的短文。"));
+    f().chapterList->trigger();
+    EXPECT_EQ(f().chapterListWindow().List->count(), 0);
+    EXPECT_TRUE(f().chapterListWindow().Empty->isVisibleTo(&f().chapterListWindow()));
+}
+
+TEST_F(Chapters, BookmarksKeepChapterAndLineAndJumpBack) {
+    const int place = offsetOf("第二章") + 12;
+    f().Text1->setSelStart(place);
+    f().addBookmark->trigger();
+    const QStringList stored =
+        program->extra()
+            .value(ExtraSettings::fileKey(QStringLiteral("bookmarks"), file("书.txt")))
+            .toStringList();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored[0].startsWith(QString::number(place) + QStringLiteral("\t第二章 夜雨\t")))
+        << stored[0].toStdString();
+
+    // The next run lists it and jumps back to it.
+    restart();
+    lifecycle::Load(*program, QString());
+    loader::LoadDocument(*program, file("书.txt"));
+    f().Text1->setSelStart(0);
+    f().bookmarkList->trigger();
+    JumpList& list = f().bookmarkListWindow();
+    ASSERT_EQ(list.List->count(), 1);
+    EXPECT_TRUE(list.List->item(0)->text().startsWith(QStringLiteral("第二章 夜雨")));
+    list.List->setCurrentRow(0);
+    list.Go->click();
+    EXPECT_EQ(caret(), place);
+
+    f().bookmarkList->trigger();
+    list.List->setCurrentRow(0);
+    list.Remove->click();
+    EXPECT_EQ(list.List->count(), 0);
+    EXPECT_TRUE(bookmark_commands::Of(*program, file("书.txt")).isEmpty());
+}
+
+TEST_F(Chapters, AnUntitledTextTakesNoBookmark) {
+    f().Text1->setText(QStringLiteral("第一章\r\n正文"));
+    program->m.CurrentFile.clear();
+    f().addBookmark->trigger();
+    EXPECT_TRUE(program->extra().childKeys(QStringLiteral("bookmarks")).isEmpty());
+}
+
+TEST_F(Chapters, StatusLineIsHiddenUntilAskedAndShowsChapterAndProgress) {
+    EXPECT_FALSE(f().statusLine->shown());
+    f().statusLineItem->trigger();
+    ASSERT_TRUE(f().statusLine->shown());
+    f().Text1->setSelStart(offsetOf("第三章"));
+    f().statusLine->refresh();
+    const QString percent =
+        QString::number(100.0 * offsetOf("第三章") / f().Text1->length(), 'f', 1) + u'%';
+    EXPECT_TRUE(f().statusLine->text().startsWith(QStringLiteral("第三章 归来　　") + percent))
+        << f().statusLine->text().toStdString();
+    EXPECT_TRUE(
+        f().statusLine->text().contains(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d$"))));
+
+    restart(); // remembered
+    lifecycle::Load(*program, QString());
+    EXPECT_TRUE(f().statusLine->shown());
+    EXPECT_TRUE(f().statusLineItem->isChecked());
+}
+
+} // namespace

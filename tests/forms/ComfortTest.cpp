@@ -1,0 +1,232 @@
+#include "ProgramFixture.h"
+
+#include "platform/AnsiCodec.h"
+#include "platform/controls/Appearance.h"
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/MenuArray.h"
+#include "platform/controls/VbControls.h"
+#include "reader/DocumentLoader.h"
+#include "reader/Form1.h"
+#include "reader/Frmfind.h"
+#include "reader/History.h"
+#include "reader/HistoryFile.h"
+#include "reader/PositionKeeper.h"
+#include "reader/ReadingPlace.h"
+#include "reader/Themes.h"
+#include "safe_reading/Form3.h"
+#include "shell/Lifecycle.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QByteArray longText() {
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("　　第%1行，雨一直下。\r\n").arg(i);
+    return ansi::encode(text);
+}
+
+class Comfort : public ProgramFixture {
+  protected:
+    void SetUp() override { start(); }
+    void start() {
+        lifecycle::Load(*program, QString());
+        f().resize(800, 600);
+    }
+    Form1& f() { return program->form1(); }
+    void open(const QString& name) { loader::LoadDocument(*program, file(name)); }
+    // What the history remembers for the document in the reader.
+    QString rememberedCaret() {
+        return history_file::recordAt(readFile("Lishi.ly"), 2).Caret.trimmed();
+    }
+};
+
+TEST_F(Comfort, EachShortcutReachesItsMenuItemFromTheView) {
+    writeFile("a.txt", longText());
+    open("a.txt");
+    f().setEditingEnabled(true);
+    f().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    f().Text1->setFocus();
+    const struct {
+        QAction* item;
+        QKeyCombination key;
+    } cases[] = {
+        {f().open, Qt::CTRL | Qt::Key_O},
+        {f().Save, Qt::CTRL | Qt::Key_S},
+        {f().Manufind, Qt::CTRL | Qt::Key_F},
+        {f().findNext, Qt::Key_F3},
+        {f().ZFSIZE, Qt::CTRL | Qt::Key_Equal},
+        {f().Xfsize, Qt::CTRL | Qt::Key_Minus},
+        {f().nextChapter, Qt::CTRL | Qt::Key_PageDown},
+        {f().previousChapter, Qt::CTRL | Qt::Key_PageUp},
+        {f().addBookmark, Qt::CTRL | Qt::Key_D},
+        {f().bookmarkList, Qt::CTRL | Qt::Key_B},
+        {f().chapterList, Qt::CTRL | Qt::Key_T},
+        {f().fullScreen, Qt::Key_F11},
+    };
+    for (const auto& c : cases) {
+        QSignalSpy triggered(c.item, &QAction::triggered);
+        f().activateWindow();
+        f().Text1->setFocus();
+        QTest::keyClick(f().Text1, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(triggered.count(), 1) << c.item->text().toStdString();
+        EXPECT_TRUE(c.item->shortcuts().contains(QKeySequence(c.key)))
+            << c.item->text().toStdString(); // and the menu shows it
+    }
+    f().fullScreen->trigger();
+}
+
+TEST_F(Comfort, SaveShortcutOnlyWithEditingOnAndFindInBothModes) {
+    f().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    f().Text1->setFocus();
+    QSignalSpy saved(f().Save, &QAction::triggered);
+    QTest::keyClick(f().Text1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_TRUE(fake.dialogs.fileRequests.isEmpty());
+    QTest::keyClick(f().Text1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(program->frmfind().isVisible());
+}
+
+TEST_F(Comfort, FontKeysStepTheSizeLikeTheMenu) {
+    f().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    f().Text1->setFocus();
+    QTest::keyClick(f().Text1, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(f().Text1->fontSize(), 21);
+    EXPECT_DOUBLE_EQ(program->form3().Label2->font().pointSizeF(), 21);
+    QTest::keyClick(f().Text1, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(f().Text1, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(f().text12->fontSize(), 15);
+}
+
+TEST_F(Comfort, FindNextSearchesOnWithTheFindBoxText) {
+    writeFile("a.txt", ansi::encode(QStringLiteral("雨 雨 雨")));
+    open("a.txt");
+    f().findNext->trigger(); // nothing to look for yet: the dialog opens
+    EXPECT_TRUE(program->frmfind().isVisible());
+    program->frmfind().Text1->setText(QStringLiteral("雨"));
+    f().findNext->trigger();
+    EXPECT_EQ(f().Text1->selStart(), 0);
+    f().findNext->trigger();
+    EXPECT_EQ(f().Text1->selStart(), 2);
+}
+
+TEST_F(Comfort, ThemesSetBothViewsEverySurfaceAndThePartsColourKeys) {
+    const themes::Theme& parchment = themes::all()[1];
+    ASSERT_EQ(parchment.name, QStringLiteral("羊皮纸"));
+    f().themeItems[1]->trigger();
+    for (DocumentView* view : {f().Text1, f().text12}) {
+        EXPECT_EQ(view->foreColor(), parchment.textColor);
+        EXPECT_EQ(view->backColor(), parchment.backColor);
+    }
+    EXPECT_EQ(program->form3().palette().color(QPalette::Window),
+              *appearance::toQColor(parchment.backColor));
+    ASSERT_TRUE(lifecycle::Unload(*program));
+    const QByteArray ini = readFile("Options.ini");
+    EXPECT_TRUE(ini.contains("textBackColor=" + QByteArray::number(parchment.backColor)));
+    EXPECT_TRUE(ini.contains("textforeColor=" + QByteArray::number(parchment.textColor)));
+
+    restart(); // both views come back in the theme's colours
+    start();
+    EXPECT_EQ(f().text12->foreColor(), parchment.textColor);
+    EXPECT_EQ(f().text12->backColor(), parchment.backColor);
+
+    f().themeItems[0]->trigger(); // 夜间: white on black, as designed
+    EXPECT_EQ(f().Text1->foreColor(), 0xFFFFFF);
+    EXPECT_EQ(f().Text1->backColor(), 0x000000);
+}
+
+TEST_F(Comfort, AKnownBookOpensAtItsCaretByAnyPath) {
+    writeFile("a.txt", longText());
+    writeFile("b.txt", "other");
+    open("a.txt");
+    f().Text1->setSelStart(3000);
+    open("b.txt"); // the history now holds a.txt at 3000
+    const struct {
+        QString path;
+        bool resume;
+        int caret;
+    } cases[] = {
+        {file("a.txt"), true, 3000},
+        {dir.path() + QStringLiteral("/./a.txt"), true, 3000},
+        {file("a.txt"), false, 0},
+    };
+    QFile::link(file("a.txt"), file("link.txt"));
+    for (const auto& c : cases) {
+        if (f().resumeCaret->isChecked() != c.resume)
+            f().resumeCaret->trigger();
+        loader::LoadDocument(*program, c.path);
+        EXPECT_EQ(f().Text1->selStart(), c.caret) << c.path.toStdString();
+        EXPECT_TRUE(f().Text1->caretShown());
+        f().Text1->setSelStart(3000);
+        open("b.txt");
+    }
+    f().resumeCaret->trigger();
+    loader::LoadDocument(*program, file("link.txt")); // a link to a known book
+    EXPECT_EQ(f().Text1->selStart(), 3000);
+    EXPECT_TRUE(program->extra().value(loader::kResumeCaretKey).toBool()); // remembered
+}
+
+TEST_F(Comfort, ScrollingWithTheCaretOffScreenSavesTheFirstCharacterShown) {
+    writeFile("a.txt", longText());
+    open("a.txt");
+    f().show();
+    QScrollBar* bar = f().Text1->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    ASSERT_FALSE(f().Text1->caretShown());
+    const int first = f().Text1->firstShownOffset();
+    // A line start of the exact text (CR LF counts two): "　　第N行".
+    const QString text = f().Text1->text();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(text.mid(first, 3), QStringLiteral("　　第"));
+    EXPECT_EQ(text.mid(first - 2, 2), QStringLiteral("\r\n"));
+    EXPECT_EQ(reading_place::Position(*f().Text1), first);
+
+    ASSERT_TRUE(lifecycle::Unload(*program));
+    EXPECT_EQ(rememberedCaret(), QString::number(first));
+    EXPECT_TRUE(readFile("Options.ini").contains("selstratu=" + QByteArray::number(first)));
+}
+
+TEST_F(Comfort, ReadingIsWrittenDownSecondsAfterItMovesAndEveryMinute) {
+    writeFile("a.txt", longText());
+    open("a.txt");
+    program->m.SavedCaret = 7; // what "继续上次阅读" opens stays as it is
+    f().Text1->setSelStart(2000);
+    PositionKeeper& keeper = *f().positionKeeper;
+    for (int i = 0; i < PositionKeeper::kSettleTicks; ++i)
+        keeper.tick();
+    EXPECT_EQ(rememberedCaret(), QStringLiteral("0")); // not yet still long enough
+    keeper.tick();
+    EXPECT_EQ(rememberedCaret(), QStringLiteral("2000"));
+    EXPECT_TRUE(readFile("Options.ini").contains("selstratu=2000"));
+    EXPECT_EQ(program->m.SavedCaret, 7);
+    EXPECT_EQ(f().Lishi->caption(1), file("a.txt")); // the menu is whole again
+
+    QFile::remove(file("Lishi.ly"));
+    for (int i = 0; i < PositionKeeper::kEveryTicks - 1; ++i)
+        keeper.tick();
+    EXPECT_FALSE(QFile::exists(file("Lishi.ly")));
+    keeper.tick(); // a minute: written even without a move
+    EXPECT_EQ(rememberedCaret(), QStringLiteral("2000"));
+}
+
+TEST_F(Comfort, WindowPlaceComesBackAndFullScreenGoesAndReturns) {
+    f().setGeometry(120, 90, 640, 480);
+    f().fullScreen->trigger();
+    EXPECT_TRUE(f().windowState() & Qt::WindowFullScreen);
+    f().fullScreen->trigger();
+    EXPECT_FALSE(f().windowState() & Qt::WindowFullScreen);
+    ASSERT_TRUE(lifecycle::Unload(*program));
+    restart();
+    lifecycle::Load(*program, QString());
+    EXPECT_EQ(f().size(), QSize(640, 480));
+}
+
+} // namespace
