@@ -16,6 +16,14 @@ for n in 1 2 3; do
     iconv -f UTF-8 -t GB18030 "$out/sample.txt" | sed "s/第一章/第${n}章/" >"$books/第${n}章.txt"
 done
 novel="$books/第1章.txt"
+# One file holding a whole novel, its chapters one after another.
+whole="$books/青灯记.txt"
+chapter_number=(一 二 三 四 五 六 七 八 九 十 十一 十二)
+chapter_title=(青灯 旧书 夜雨 渡口 故人 书铺 灯影 山路 归舟 长夜 天明 余烬)
+for i in "${!chapter_title[@]}"; do
+    sed "1s/.*/第${chapter_number[$i]}章　${chapter_title[$i]}/" "$out/sample.txt"
+    printf '\n'
+done | iconv -f UTF-8 -t GB18030 >"$whole"
 
 # A program folder with settings: settings KEY=VALUE... (the rest as on a first start).
 settings() {
@@ -123,7 +131,31 @@ scene_text_management() {
     stop_program
 }
 
+# The three themes of 格式 → 主题, as Options.ini keeps their colours (0x00BBGGRR).
+scene_themes() {
+    local name fore back reader
+    for name in night:16777215:0 parchment:2373706:13428722 green:2503718:13430215; do
+        IFS=: read -r name fore back <<<"$name"
+        settings "textforeColor=$fore" "textBackColor=$back"
+        start_program "$whole"
+        reader=$(wait_for_window)
+        shot "theme-$name" "$reader"
+        stop_program
+    done
+}
+
+scene_chapter_list() {
+    settings
+    start_program "$whole"
+    local reader list
+    reader=$(wait_for_window)
+    press "$reader" ctrl+Next ctrl+Next ctrl+Next ctrl+t
+    list=$(window_named "目录")
+    shot chapter-list "$reader" "$list"
+    stop_program
+}
+
 start_desktop
-for scene in reader safe_reading text_management; do
+for scene in reader safe_reading text_management themes chapter_list; do
     "scene_$scene"
 done
