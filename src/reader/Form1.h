@@ -83,15 +83,19 @@ class Form1 final : public QMainWindow {
     QAction* findNext; // F3, in the Edit menu
     QMenu* themeMenu;  // "主题", in the Format menu
     std::array<QAction*, 3> themeItems;
-    QAction* statusLineItem;  // "状态栏"
-    QAction* fullScreen;      // "全屏" F11
-    QMenu* readingMenu;       // "阅读(&R)"
-    QAction* chapterList;     // "目录"
-    QAction* previousChapter; // Ctrl+PgUp
-    QAction* nextChapter;     // Ctrl+PgDn
-    QAction* addBookmark;     // Ctrl+D
-    QAction* bookmarkList;    // "书签"
-    QAction* resumeCaret;     // a book of the history opens where it was left
+    QMenu* marginMenu;           // "页边距"
+    QMenu* lineSpacingMenu;      // "行距"
+    QMenu* paragraphSpacingMenu; // "段距"
+    QMenu* fontFamilyMenu;       // "字体", families that show Chinese first
+    QAction* statusLineItem;     // "状态栏"
+    QAction* fullScreen;         // "全屏" F11
+    QMenu* readingMenu;          // "阅读(&R)"
+    QAction* chapterList;        // "目录"
+    QAction* previousChapter;    // Ctrl+PgUp
+    QAction* nextChapter;        // Ctrl+PgDn
+    QAction* addBookmark;        // Ctrl+D
+    QAction* bookmarkList;       // "书签"
+    QAction* resumeCaret;        // a book of the history opens where it was left
     ChapterIndex* Chapters;
     StatusLine* statusLine = nullptr;
     PositionKeeper* positionKeeper = nullptr;
@@ -134,6 +138,7 @@ class Form1 final : public QMainWindow {
     void buildMenus();
     void buildComfortMenus();
     void connectComfortCommands();
+    void buildPageLookMenus();
     void buildClientArea();
     void layoutClientArea();
     void connectCommands();

@@ -8,6 +8,7 @@
 #include "DocumentLoader.h"
 #include "Frmfind.h"
 #include "JumpList.h"
+#include "PageLook.h"
 #include "PositionKeeper.h"
 #include "StatusLine.h"
 #include "Themes.h"
@@ -15,8 +16,10 @@
 #include "platform/controls/DocumentView.h"
 #include "shell/Program.h"
 
+#include <QActionGroup>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <functional>
 
 void Form1::buildComfortMenus() {
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -33,6 +36,7 @@ void Form1::buildComfortMenus() {
     themeMenu = FONTA->addMenu(QStringLiteral("主题"));
     for (size_t i = 0; i < themeItems.size(); ++i)
         themeItems[i] = themeMenu->addAction(themes::all()[i].name);
+    buildPageLookMenus();
     statusLineItem = FONTA->addAction(QStringLiteral("状态栏"));
     statusLineItem->setCheckable(true);
     fullScreen = FONTA->addAction(QStringLiteral("全屏"));
@@ -55,6 +59,58 @@ void Form1::buildComfortMenus() {
     readingMenu->addSeparator();
     resumeCaret = readingMenu->addAction(QStringLiteral("打开时回到上次读到的地方"));
     resumeCaret->setCheckable(true);
+}
+
+namespace {
+
+// A submenu of choices, one checked: the one the views hold now, marked when it opens.
+QMenu* choiceMenu(QMenu* parent, const QString& title, const QList<page_look::Choice>& choices,
+                  std::function<double()> current, std::function<void(double)> choose) {
+    QMenu* menu = parent->addMenu(title);
+    auto* group = new QActionGroup(menu);
+    for (const page_look::Choice& choice : choices) {
+        QAction* item = menu->addAction(choice.caption);
+        item->setCheckable(true);
+        group->addAction(item);
+        QObject::connect(item, &QAction::triggered, menu,
+                         [choose, value = choice.value] { choose(value); });
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, choices, current] {
+        for (int i = 0; i < choices.size(); ++i)
+            menu->actions()[i]->setChecked(qFuzzyCompare(choices[i].value, current()));
+    });
+    return menu;
+}
+
+} // namespace
+
+void Form1::buildPageLookMenus() {
+    marginMenu = choiceMenu(
+        FONTA, QStringLiteral("页边距"), page_look::marginChoices(),
+        [this] { return double(Text1->pageMargins()); },
+        [this](double v) { page_look::SetMargins(program_, int(v)); });
+    lineSpacingMenu = choiceMenu(
+        FONTA, QStringLiteral("行距"), page_look::lineSpacingChoices(),
+        [this] { return Text1->lineSpacing(); },
+        [this](double v) { page_look::SetLineSpacing(program_, v); });
+    paragraphSpacingMenu = choiceMenu(
+        FONTA, QStringLiteral("段距"), page_look::paragraphSpacingChoices(),
+        [this] { return double(Text1->paragraphSpacing()); },
+        [this](double v) { page_look::SetParagraphSpacing(program_, int(v)); });
+    // Filled when opened: the families installed then, the one in use checked.
+    fontFamilyMenu = FONTA->addMenu(QStringLiteral("字体"));
+    connect(fontFamilyMenu, &QMenu::aboutToShow, this, [this] {
+        fontFamilyMenu->clear();
+        auto* group = new QActionGroup(fontFamilyMenu);
+        for (const QString& family : page_look::fontFamilies()) {
+            QAction* item = fontFamilyMenu->addAction(family);
+            item->setCheckable(true);
+            item->setChecked(family == Text1->font().family());
+            group->addAction(item);
+            connect(item, &QAction::triggered, this,
+                    [this, family] { page_look::SetFontFamily(program_, family); });
+        }
+    });
 }
 
 void Form1::connectComfortCommands() {

@@ -12,6 +12,7 @@
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
+#include "reader/PageLook.h"
 #include "reader/PositionKeeper.h"
 #include "reader/WindowPlace.h"
 #include "safe_reading/Form3.h"
@@ -108,6 +109,7 @@ void Load(Program& program, const QString& commandLine) {
         resume->setEnabled(false);
     }
 
+    page_look::Restore(program);
     // The large view shows novels in the same colours as the plain one.
     f.text12->setForeColor(f.Text1->foreColor());
     f.text12->setBackColor(f.Text1->backColor());

@@ -10,6 +10,7 @@
 #include "reader/Frmfind.h"
 #include "reader/History.h"
 #include "reader/HistoryFile.h"
+#include "reader/PageLook.h"
 #include "reader/PositionKeeper.h"
 #include "reader/ReadingPlace.h"
 #include "reader/Themes.h"
@@ -17,7 +18,9 @@
 #include "shell/Lifecycle.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -215,6 +218,42 @@ TEST_F(Comfort, ReadingIsWrittenDownSecondsAfterItMovesAndEveryMinute) {
     EXPECT_FALSE(QFile::exists(file("Lishi.ly")));
     keeper.tick(); // a minute: written even without a move
     EXPECT_EQ(rememberedCaret(), QStringLiteral("2000"));
+}
+
+TEST_F(Comfort, PageLookReachesBothViewsAndComesBackNextRun) {
+    auto choose = [](QMenu* menu, const QString& caption) {
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions())
+            if (item->text() == caption)
+                return item->trigger();
+        FAIL() << caption.toStdString();
+    };
+    choose(f().marginMenu, QStringLiteral("宽"));
+    choose(f().lineSpacingMenu, QStringLiteral("1.5"));
+    choose(f().paragraphSpacingMenu, QStringLiteral("中"));
+    const QStringList families = page_look::fontFamilies();
+    ASSERT_FALSE(families.isEmpty());
+    const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    if (!chinese.isEmpty()) { // families showing Chinese come first
+        EXPECT_TRUE(chinese.contains(families.first()));
+    }
+    choose(f().fontFamilyMenu, families.last());
+    for (DocumentView* view : {f().Text1, f().text12}) {
+        EXPECT_EQ(view->pageMargins(), 80);
+        EXPECT_DOUBLE_EQ(view->lineSpacing(), 1.5);
+        EXPECT_EQ(view->paragraphSpacing(), 12);
+        EXPECT_EQ(view->font().family(), families.last());
+    }
+    emit f().lineSpacingMenu->aboutToShow(); // the menu marks the spacing in use
+    EXPECT_TRUE(f().lineSpacingMenu->actions()[2]->isChecked());
+
+    restart();
+    start();
+    EXPECT_EQ(f().text12->pageMargins(), 80);
+    EXPECT_DOUBLE_EQ(f().Text1->lineSpacing(), 1.5);
+    EXPECT_EQ(f().Text1->paragraphSpacing(), 12);
+    EXPECT_EQ(f().text12->font().family(), families.last());
+    EXPECT_DOUBLE_EQ(f().Text1->fontSize(), 18); // the size stays Options.ini's
 }
 
 TEST_F(Comfort, WindowPlaceComesBackAndFullScreenGoesAndReturns) {

@@ -1,0 +1,96 @@
+#include "PageLook.h"
+
+#include "Form1.h"
+#include "platform/controls/DocumentView.h"
+#include "shell/Program.h"
+
+#include <QFontDatabase>
+
+namespace page_look {
+namespace {
+
+const QString kMargins = QStringLiteral("page/margins");
+const QString kLineSpacing = QStringLiteral("page/lineSpacing");
+const QString kParagraphSpacing = QStringLiteral("page/paragraphSpacing");
+const QString kFontFamily = QStringLiteral("page/fontFamily");
+
+// Gives both views a value; one they refuse is not saved.
+template <typename Set> void applyAndSave(Program& program, const QString& key,
+                                          const QVariant& value, Set set) {
+    Form1& f = program.form1();
+    if (set(*f.Text1) && set(*f.text12))
+        program.extra().setValue(key, value);
+}
+
+} // namespace
+
+const QList<Choice>& marginChoices() {
+    static const QList<Choice> choices = {{QStringLiteral("无"), 4},
+                                          {QStringLiteral("窄"), 16},
+                                          {QStringLiteral("适中"), 40},
+                                          {QStringLiteral("宽"), 80}};
+    return choices;
+}
+
+const QList<Choice>& lineSpacingChoices() {
+    static const QList<Choice> choices = {
+        {QStringLiteral("1.0"), 1.0}, {QStringLiteral("1.2"), 1.2}, {QStringLiteral("1.5"), 1.5},
+        {QStringLiteral("1.8"), 1.8}, {QStringLiteral("2.0"), 2.0}, {QStringLiteral("2.5"), 2.5}};
+    return choices;
+}
+
+const QList<Choice>& paragraphSpacingChoices() {
+    static const QList<Choice> choices = {{QStringLiteral("无"), 0},
+                                          {QStringLiteral("小"), 6},
+                                          {QStringLiteral("中"), 12},
+                                          {QStringLiteral("大"), 24}};
+    return choices;
+}
+
+QStringList fontFamilies() {
+    QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    QStringList others;
+    for (const QString& family : QFontDatabase::families())
+        if (!chinese.contains(family) && !QFontDatabase::isPrivateFamily(family))
+            others.append(family);
+    chinese.sort(Qt::CaseInsensitive);
+    others.sort(Qt::CaseInsensitive);
+    return chinese + others;
+}
+
+void Restore(Program& program) {
+    Form1& f = program.form1();
+    ExtraSettings& extra = program.extra();
+    for (DocumentView* view : {f.Text1, f.text12}) {
+        view->setPageMargins(extra.value(kMargins, view->pageMargins()).toInt());
+        view->setLineSpacing(extra.value(kLineSpacing, view->lineSpacing()).toDouble());
+        view->setParagraphSpacing(
+            extra.value(kParagraphSpacing, view->paragraphSpacing()).toInt());
+        if (const QString family = extra.value(kFontFamily).toString(); !family.isEmpty())
+            view->setFontFamily(family);
+    }
+}
+
+void SetMargins(Program& program, int pixels) {
+    applyAndSave(program, kMargins, pixels,
+                 [pixels](DocumentView& v) { return v.setPageMargins(pixels); });
+}
+
+void SetLineSpacing(Program& program, double factor) {
+    applyAndSave(program, kLineSpacing, factor,
+                 [factor](DocumentView& v) { return v.setLineSpacing(factor); });
+}
+
+void SetParagraphSpacing(Program& program, int pixels) {
+    applyAndSave(program, kParagraphSpacing, pixels,
+                 [pixels](DocumentView& v) { return v.setParagraphSpacing(pixels); });
+}
+
+void SetFontFamily(Program& program, const QString& family) {
+    applyAndSave(program, kFontFamily, family, [&family](DocumentView& v) {
+        v.setFontFamily(family);
+        return true;
+    });
+}
+
+} // namespace page_look

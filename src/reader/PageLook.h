@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Program;
+
+// The page beyond the colours and the size: margins, line and paragraph spacing, the font
+// family. Kept in qingdengge.ini and given to both views alike.
+namespace page_look {
+
+struct Choice {
+    QString caption;
+    double value;
+};
+
+const QList<Choice>& marginChoices();           // pixels around the text
+const QList<Choice>& lineSpacingChoices();      // times the font's line height
+const QList<Choice>& paragraphSpacingChoices(); // pixels after each paragraph
+
+// Families that show Chinese first, each group in alphabetical order.
+QStringList fontFamilies();
+
+// The saved page, applied to both views at start-up.
+void Restore(Program& program);
+void SetMargins(Program& program, int pixels);
+void SetLineSpacing(Program& program, double factor);
+void SetParagraphSpacing(Program& program, int pixels);
+void SetFontFamily(Program& program, const QString& family);
+
+} // namespace page_look
