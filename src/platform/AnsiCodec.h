@@ -3,10 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The ANSI code page of documents, Options.ini and Lishi.ly: GB18030, a superset of GBK.
-// Bytes that are not valid GB18030 decode to U+DC80..U+DCFF (one code unit per byte) and
-// encode back to the same byte, so reading and writing a file never changes bytes the
-// user did not edit.
+// The ANSI code page of Options.ini, Lishi.ly and new documents: GB18030, a superset of
+// GBK. Bytes that are not valid GB18030 decode to escapes (codec/Escape.h) and encode back
+// to the same byte, so reading and writing a file never changes bytes the user did not edit.
 namespace ansi {
 
 QString decode(QByteArrayView bytes);

@@ -1,24 +1,40 @@
 #include "DocumentFile.h"
 
-#include "platform/AnsiCodec.h"
 #include "platform/FileSystem.h"
+#include "shell/ExtraSettings.h"
 
 namespace document_file {
+namespace {
 
-std::optional<QString> read(const QString& path) {
-    const std::optional<QByteArray> bytes = fs::readAll(path);
-    if (!bytes)
-        return std::nullopt;
-    return ansi::decode(*bytes);
+const QString kEncodingsGroup = QStringLiteral("encodings");
+
+bool endsWithLineBreak(const QString& text) {
+    return text.endsWith(u'\n') || text.endsWith(u'\r');
 }
 
-bool write(const QString& path, const QString& text) {
-    return !path.isEmpty() && fs::writeAll(path, ansi::encode(text + QStringLiteral("\r\n")));
+} // namespace
+
+std::optional<codec::Encoding> chosenEncoding(const ExtraSettings& settings, const QString& path) {
+    return codec::fromName(
+        settings.value(ExtraSettings::fileKey(kEncodingsGroup, path)).toString());
 }
 
-} // namespace document_file
+void chooseEncoding(ExtraSettings& settings, const QString& path, codec::Encoding encoding) {
+    settings.setValue(ExtraSettings::fileKey(kEncodingsGroup, path), codec::name(encoding));
+}
 
-namespace document_file {
+codec::DecodedText decode(const ExtraSettings& settings, const QString& path,
+                          QByteArrayView bytes) {
+    return codec::decodeDocument(bytes, chosenEncoding(settings, path));
+}
+
+bool write(const QString& path, const QString& text, codec::DocumentEncoding encoding) {
+    if (path.isEmpty())
+        return false;
+    const bool closed = text.isEmpty() || endsWithLineBreak(text);
+    return fs::writeAll(
+        path, codec::encodeDocument(closed ? text : text + QStringLiteral("\r\n"), encoding));
+}
 
 std::optional<QString> backupPath(const QString& document) {
     if (!document.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) || document.size() <= 4)

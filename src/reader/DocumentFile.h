@@ -1,20 +1,27 @@
 #pragma once
 
+#include "platform/codec/Codec.h"
+
 #include <QString>
 
 #include <optional>
 
-// Documents on disk: text in the ANSI code page.
+class ExtraSettings;
+
+// Documents on disk: text in the encoding the user chose for the file, else the one its
+// bytes show; written back in the same encoding, byte-order mark included.
 namespace document_file {
 
-// The whole file decoded; nullopt when it cannot be read.
-std::optional<QString> read(const QString& path);
-// The whole text followed by CR LF, creating or replacing the file safely.
-bool write(const QString& path, const QString& text);
+// The encoding chosen for a file in the encoding menu, kept in the reader's own settings.
+std::optional<codec::Encoding> chosenEncoding(const ExtraSettings& settings, const QString& path);
+void chooseEncoding(ExtraSettings& settings, const QString& path, codec::Encoding encoding);
 
-} // namespace document_file
+// A document's bytes as text, in the encoding chosen for its path or else the one they show.
+codec::DecodedText decode(const ExtraSettings& settings, const QString& path, QByteArrayView bytes);
 
-namespace document_file {
+// The text followed by CR LF unless it is empty or ends with a line break already (so an
+// unchanged document saves back as it was), creating or replacing the file safely.
+bool write(const QString& path, const QString& text, codec::DocumentEncoding encoding);
 
 // The auto-save copy of a .txt document: its path without the last two characters
 // ("第3章.txt" → "第3章.t"); none for other names, whose cut could name an unrelated file.

@@ -1,5 +1,6 @@
 #include "DocumentLoader.h"
 
+#include "DocumentFile.h"
 #include "DocumentText.h"
 #include "Form1.h"
 #include "History.h"
@@ -28,9 +29,11 @@ void LoadDocument(Program& program, const QString& path) {
     f.Text1->setText({});
     f.text12->setText({});
     DocumentView* view = nullptr;
-    document_text::open(m.CurrentFile, true, [&](qint64 length) {
-        return view = f.showView(rules::sizeClass(length) > kLargestSmallClass);
-    });
+    m.CurrentEncoding = document_text::open(
+        m.CurrentFile, document_file::chosenEncoding(program.extra(), m.CurrentFile), true,
+        [&](qint64 length) {
+            return view = f.showView(rules::sizeClass(length) > kLargestSmallClass);
+        });
     view->setSelStart(0);
     if (program.extra().value(kResumeCaretKey, true).toBool())
         if (const std::optional<int> caret = history::RememberedCaret(program, m.CurrentFile))

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/codec/Encoding.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class DocumentView;
 
@@ -13,7 +16,9 @@ class DocumentView;
 namespace document_text {
 
 // Reads `path` (a folder or a file that cannot be read gives an empty text) into the view
-// that `viewFor` picks for its length in bytes, blanks removed from both ends when `trim`.
-void open(const QString& path, bool trim, const std::function<DocumentView*(qint64)>& viewFor);
+// that `viewFor` picks for its length in bytes, blanks removed from both ends when `trim`,
+// decoded in `chosen` or else in the encoding its bytes show; returns the encoding.
+codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding> chosen, bool trim,
+                             const std::function<DocumentView*(qint64)>& viewFor);
 
 } // namespace document_text

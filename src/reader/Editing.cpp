@@ -23,7 +23,7 @@ QClipboard* clipboard() {
 void writeDocument(Program& program, const QString& text) {
     Module1& m = program.m;
     Form1& f = program.form1();
-    if (!document_file::write(m.CurrentFile, text)) {
+    if (!document_file::write(m.CurrentFile, text, m.CurrentEncoding)) {
         program.platform.dialogs.message(&f, fileNotSavedMessage());
         return;
     }
@@ -61,7 +61,7 @@ void AutoSaveTick(Program& program) {
     if (!f.editingEnabled() || program.m.CurrentFile.isEmpty())
         return;
     if (const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile))
-        document_file::write(*backup, f.activeView()->text());
+        document_file::write(*backup, f.activeView()->text(), program.m.CurrentEncoding);
 }
 
 void Undo(Program& program) {
@@ -92,6 +92,7 @@ void Clear(Program& program) {
     f.Text1->setText(QString());
     f.text12->setText(QString());
     m.CurrentFile.clear();
+    m.CurrentEncoding = {}; // a new text is written in GB18030
     m.TextDirty = false;
     if (f.editingEnabled())
         f.setWindowTitle(QStringLiteral("未命名新文件"));

@@ -1,5 +1,6 @@
 #include "History.h"
 
+#include "DocumentFile.h"
 #include "DocumentText.h"
 #include "Form1.h"
 #include "HistoryFile.h"
@@ -117,8 +118,9 @@ void OpenEntry(Program& program, int index) {
     // A file that has gone shows as an empty document; it is not created on disk.
     const QString path = rules::trimBlanks(m.ResumeFile);
     DocumentView* view = nullptr; // the hidden view keeps its text
-    document_text::open(path, false,
-                        [&](qint64 length) { return view = f.showView(length >= 65001); });
+    m.CurrentEncoding =
+        document_text::open(path, document_file::chosenEncoding(program.extra(), path), false,
+                            [&](qint64 length) { return view = f.showView(length >= 65001); });
     view->showAtTop(m.SavedCaret);
     f.setWindowTitle(m.ResumeFile);
     m.TextDirty = false;

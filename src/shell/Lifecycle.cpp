@@ -148,7 +148,7 @@ bool Unload(Program& program) {
             return false;
         }
         if (answer == Dialogs::Answer::Yes &&
-            (!document_file::write(m.CurrentFile, f.activeView()->text()) ||
+            (!document_file::write(m.CurrentFile, f.activeView()->text(), m.CurrentEncoding) ||
              !PathExists(m.CurrentFile))) {
             dialogs.message(&f, fileNotSavedMessage());
             return false;
@@ -163,7 +163,7 @@ void EndSession(Program& program) {
     Form1& f = program.form1();
     if (program.m.TextDirty && f.editingEnabled())
         if (const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile))
-            document_file::write(*backup, f.activeView()->text());
+            document_file::write(*backup, f.activeView()->text(), program.m.CurrentEncoding);
     closeDown(program);
 }
 

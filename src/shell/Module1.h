@@ -2,6 +2,7 @@
 
 #include "Helpers.h"
 #include "platform/ForeignWindows.h"
+#include "platform/codec/Encoding.h"
 
 #include <QIcon>
 #include <QString>
@@ -10,13 +11,14 @@
 
 // The state the windows share and read and write directly, for the whole run.
 struct Module1 {
-    QString CurrentFile;    // the document in the reader, possibly a missing file
-    bool TextDirty = false; // changed since loaded or saved
-    QString ResumeFile;     // target of "继续上次阅读"
-    qint32 SavedCaret = 0;  // caret that goes with ResumeFile
-    QString ManagerDir;     // folder of the text-management window
-    QString IconFile;       // custom window icon, or ""
-    qint32 StepChars = 0;   // characters per safe-reading step
+    QString CurrentFile;                     // the document in the reader, possibly a missing file
+    bool TextDirty = false;                  // changed since loaded or saved
+    codec::DocumentEncoding CurrentEncoding; // what the document was read in and is saved in
+    QString ResumeFile;                      // target of "继续上次阅读"
+    qint32 SavedCaret = 0;                   // caret that goes with ResumeFile
+    QString ManagerDir;                      // folder of the text-management window
+    QString IconFile;                        // custom window icon, or ""
+    qint32 StepChars = 0;                    // characters per safe-reading step
     ForeignWindows::Handle TargetWindow = 0;
     QString TargetTitle; // the target window's own title
     qint16 ReminderMinutes = 0;

@@ -45,6 +45,64 @@ TEST(AnsiCodec, EveryTwoByteSequenceRoundTrips) {
     EXPECT_EQ(ansi::encode(ansi::decode(all)), all);
 }
 
+TEST(AnsiCodec, EveryFourByteSequenceThatDecodesComesBackAsItWas) {
+    // Each sequence on its own: one that decodes is one character and encodes back to its
+    // four bytes; one that does not is carried byte by byte and still comes back.
+    int characters = 0;
+    QByteArray seq(4, '\0');
+    for (int b1 = 0x81; b1 <= 0xFE; ++b1)
+        for (int b2 = 0x30; b2 <= 0x39; ++b2)
+            for (int b3 = 0x81; b3 <= 0xFE; ++b3)
+                for (int b4 = 0x30; b4 <= 0x39; ++b4) {
+                    seq[0] = char(b1), seq[1] = char(b2), seq[2] = char(b3), seq[3] = char(b4);
+                    const QString text = ansi::decode(seq);
+                    const bool character =
+                        text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate());
+                    characters += character;
+                    if (ansi::encode(text) != seq)
+                        ADD_FAILURE() << seq.toHex(' ').constData();
+                }
+    // BMP codes 81 30 81 30 to 84 31 A4 39 less the 18 the system leaves unmapped and the
+    // two carried noncharacters, and every astral code 90 30 81 30 to E3 32 9A 35.
+    EXPECT_EQ(characters, 39420 - 18 - 2 + 0x100000);
+}
+
+TEST(AnsiCodec, CodesTheSystemConverterMapsToOneCharacterKeepTheirOwn) {
+    struct Row {
+        QByteArray bytes;
+        char32_t codePoint; // 0: carried as bytes
+    };
+    const QList<Row> rows = {
+        {bytes({0xFE, 0x51}), 0x20087},            // the two-byte code keeps the ideograph
+        {bytes({0x95, 0x32, 0x90, 0x31}), 0xE816}, // its four-byte twin: the former PUA
+        {bytes({0xFE, 0x52}), 0x20089},
+        {bytes({0x95, 0x32, 0x90, 0x33}), 0xE817},
+        {bytes({0xFE, 0x53}), 0x200CC},
+        {bytes({0x95, 0x32, 0x97, 0x30}), 0xE818},
+        {bytes({0xFE, 0x6C}), 0x215D7},
+        {bytes({0x95, 0x36, 0xB9, 0x37}), 0xE831},
+        {bytes({0xFE, 0x76}), 0x2298F},
+        {bytes({0x96, 0x30, 0xBA, 0x35}), 0xE83B},
+        {bytes({0xFE, 0x91}), 0x241FE},
+        {bytes({0x96, 0x35, 0xB6, 0x30}), 0xE855},
+        {bytes({0x84, 0x30, 0xFA, 0x32}), 0}, // U+FDD0, the editor's own frame mark
+        {bytes({0x84, 0x30, 0xFA, 0x33}), 0}, // U+FDD1
+        {bytes({0x84, 0x31, 0xA4, 0x39}), 0xFFFF},
+        {bytes({0xA8, 0xBC}), 0x1E3F},
+        {bytes({0x81, 0x35, 0xF4, 0x37}), 0xE7C7},
+        {bytes({0xE3, 0x32, 0x9A, 0x35}), 0x10FFFF},
+        {bytes({0xE3, 0x32, 0x9A, 0x36}), 0}, // beyond U+10FFFF
+    };
+    for (const Row& row : rows) {
+        const QString text = ansi::decode(row.bytes);
+        if (row.codePoint == 0)
+            EXPECT_EQ(text.size(), row.bytes.size()) << row.bytes.toHex().constData();
+        else
+            EXPECT_EQ(text, QString::fromUcs4(&row.codePoint, 1)) << row.bytes.toHex().constData();
+        EXPECT_EQ(ansi::encode(text), row.bytes) << row.bytes.toHex().constData();
+    }
+}
+
 TEST(AnsiCodec, EscapedBytesDoNotSwallowTheirNeighbours) {
     // An invalid byte between two characters costs one code unit and nothing else.
     const QString text = ansi::decode(bytes({0xC7, 0xE0, 0xFF, 0xB5, 0xC6}));

@@ -1,0 +1,156 @@
+// What reading a novel's encoding costs: detection as a share of the whole open (reading the
+// file, detecting, decoding and filling the view) for 1, 10 and 50 MB novels in each encoding,
+// and how fast GB18030 decodes with the tables against the system's converter (iconv).
+//   encoding_cost [MB …]   (runs offscreen; default 1 10 50)
+#include "fake/FakePlatform.h"
+#include "platform/codec/Codec.h"
+#include "platform/codec/Detect.h"
+#include "reader/DocumentLoader.h"
+#include "shell/Lifecycle.h"
+#include "shell/Program.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iconv.h>
+#include <vector>
+
+namespace {
+
+QString novel(const QString& paragraph, qsizetype bytes, codec::Encoding encoding) {
+    QString text;
+    const qsizetype perParagraph = codec::encode(encoding, paragraph).size();
+    for (int chapter = 1; text.size() / paragraph.size() * perParagraph < bytes; ++chapter) {
+        text += QStringLiteral("第%1章\r\n").arg(chapter);
+        for (int i = 0; i < 40; ++i)
+            text += paragraph;
+    }
+    return text;
+}
+
+// The converter loop the reader used before the tables: iconv, each bad byte carried.
+QString iconvDecode(QByteArrayView bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    iconv_t cd = iconv_open("UTF-16LE", "GB18030");
+    std::vector<char16_t> buffer(1 << 16);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        char* dst = reinterpret_cast<char*>(buffer.data());
+        size_t room = buffer.size() * sizeof(char16_t);
+        const size_t result = iconv(cd, &in, &inLeft, &dst, &room);
+        const int err = errno;
+        out.append(QStringView(buffer.data(), (dst - reinterpret_cast<char*>(buffer.data())) / 2));
+        if (result != size_t(-1) || err == E2BIG)
+            continue;
+        out.append(QChar(char16_t(0xDC00 + uchar(*in))));
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
+double cpuMilliseconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Processor time, not wall time: the figures hold on a machine busy with other work.
+template <class F> double bestMilliseconds(int runs, F work) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const double start = cpuMilliseconds();
+        work();
+        best = std::min(best, cpuMilliseconds() - start);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QString::fromLocal8Bit(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = {1, 10, 50};
+
+    const double tables = bestMilliseconds(1, [] {
+        codec::decode(codec::Encoding::Gb18030, "\xC7\xE0");
+        codec::decode(codec::Encoding::Big5, "\xAB\x43");
+    });
+    std::printf("tables read from iconv at first use: %.1f ms\n\n", tables);
+
+    const QString simplified =
+        QStringLiteral("　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。他放下笔，"
+                       "揉了揉眼睛，想起了远方的故人。\r\n");
+    const QString traditional =
+        QStringLiteral("　　夜深了，青燈下的書頁翻了又翻，窗外的風吹過竹林，沙沙作響。他放下筆，"
+                       "揉了揉眼睛，想起了遠方的故人。\r\n");
+    const struct {
+        const char* label;
+        codec::Encoding encoding;
+        bool bom;
+    } encodings[] = {{"GB18030", codec::Encoding::Gb18030, false},
+                     {"UTF-8", codec::Encoding::Utf8, false},
+                     {"UTF-16LE, no BOM", codec::Encoding::Utf16Le, false},
+                     {"UTF-16LE, BOM", codec::Encoding::Utf16Le, true},
+                     {"Big5", codec::Encoding::Big5, false}};
+
+    std::printf("%-18s %5s %10s %10s %10s %8s\n", "encoding", "MB", "detect ms", "decode ms",
+                "open ms", "detect %");
+    QTemporaryDir dir;
+    for (int mb : sizes) {
+        for (const auto& e : encodings) {
+            const QString& paragraph =
+                e.encoding == codec::Encoding::Big5 ? traditional : simplified;
+            const QByteArray bytes = codec::encodeDocument(
+                novel(paragraph, qsizetype(mb) << 20, e.encoding), {e.encoding, e.bom});
+            const QString path = dir.filePath(QStringLiteral("novel.txt"));
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                return 1;
+            out.close();
+
+            codec::Encoding found = codec::Encoding::Gb18030;
+            const double detect = bestMilliseconds(5, [&] { found = codec::detect(bytes); });
+            const double decode = bestMilliseconds(3, [&] { codec::decode(found, bytes).size(); });
+            FakePlatform fake;
+            Program program(fake.platform, dir.path());
+            lifecycle::Load(program, QString());
+            const double open = bestMilliseconds(2, [&] { loader::LoadDocument(program, path); });
+            std::printf("%-18s %5d %10.1f %10.1f %10.1f %7.1f%%%s\n", e.label, mb, detect, decode,
+                        open, 100 * detect / open,
+                        found == e.encoding ? "" : "   (detected otherwise)");
+        }
+    }
+
+    const QByteArray gb = codec::encode(codec::Encoding::Gb18030,
+                                        novel(simplified, 50 << 20, codec::Encoding::Gb18030));
+    qsizetype units = 0;
+    const double table =
+        bestMilliseconds(3, [&] { units = codec::decode(codec::Encoding::Gb18030, gb).size(); });
+    const double system = bestMilliseconds(3, [&] { iconvDecode(gb); });
+    // The floor: writing that much text into fresh memory, as any decoder must.
+    const double floor = bestMilliseconds(3, [&] {
+        std::vector<char16_t> fresh(static_cast<size_t>(units));
+        std::memset(static_cast<void*>(fresh.data()), 1, fresh.size() * sizeof(char16_t));
+        std::printf("%s", fresh[fresh.size() / 2] == 0 ? "?" : "");
+    });
+    const double mb = gb.size() / 1048576.0;
+    std::printf("\nGB18030, %.0f MB: tables %.1f ms (%.0f MB/s), iconv %.1f ms (%.0f MB/s), "
+                "filling fresh memory with the text %.1f ms\n",
+                mb, table, mb / table * 1000, system, mb / system * 1000, floor);
+    return 0;
+}

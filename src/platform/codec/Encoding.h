@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace codec {
+
+// The encodings a document can be read and written in.
+enum class Encoding { Gb18030, Utf8, Utf16Le, Utf16Be, Utf32Le, Utf32Be, Big5 };
+
+inline constexpr std::array<Encoding, 7> kEncodings = {
+    Encoding::Gb18030, Encoding::Utf8,    Encoding::Utf16Le, Encoding::Utf16Be,
+    Encoding::Utf32Le, Encoding::Utf32Be, Encoding::Big5};
+
+// A document's encoding, and whether its file began with that encoding's byte-order mark
+// (written back when it is saved).
+struct DocumentEncoding {
+    Encoding encoding = Encoding::Gb18030;
+    bool bom = false;
+    bool operator==(const DocumentEncoding&) const = default;
+};
+
+// The name shown in the menu and kept in the settings ("GB18030", "UTF-8", "Big5" …).
+QString name(Encoding encoding);
+std::optional<Encoding> fromName(QStringView name);
+// The byte-order mark of a Unicode encoding; empty for the code pages, which have none.
+QByteArrayView byteOrderMark(Encoding encoding);
+
+} // namespace codec

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// UTF-8, UTF-16 and UTF-32 with every byte sequence kept: what is not valid (a lone
+// surrogate, a cut sequence, an odd last byte) is carried as escaped bytes.
+namespace codec {
+
+QString decodeUtf8(QByteArrayView bytes);
+QByteArray encodeUtf8(QStringView text);
+
+QString decodeUtf16(QByteArrayView bytes, bool littleEndian);
+QByteArray encodeUtf16(QStringView text, bool littleEndian);
+
+QString decodeUtf32(QByteArrayView bytes, bool littleEndian);
+QByteArray encodeUtf32(QStringView text, bool littleEndian);
+
+} // namespace codec

@@ -1,0 +1,122 @@
+#include "ProgramFixture.h"
+
+#include "platform/codec/Codec.h"
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/MenuArray.h"
+#include "reader/DocumentFile.h"
+#include "reader/DocumentLoader.h"
+#include "reader/Editing.h"
+#include "reader/Form1.h"
+#include "reader/History.h"
+#include "shell/Lifecycle.h"
+
+#include <QAction>
+
+namespace {
+
+using codec::Encoding;
+
+QByteArray in(Encoding encoding, const QString& text, bool bom = false) {
+    return codec::encodeDocument(text, {encoding, bom});
+}
+
+const QString kChapter =
+    QStringLiteral("第一章 青灯\r\n　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。"
+                   "他放下笔，揉了揉眼睛，想起了远方的故人。\r\n");
+const QString kTraditional =
+    QStringLiteral("第一章 青燈\r\n　　夜深了，青燈下的書頁翻了又翻，窗外的風吹過竹林，沙沙作響。"
+                   "他放下筆，揉了揉眼睛，想起了遠方的故人。\r\n");
+
+class Encodings : public ProgramFixture {
+  protected:
+    void SetUp() override {
+        writeFile("Options.ini", "[OPTION]\r\nSaveVisible=True\r\n");
+        lifecycle::Load(*program, QString());
+    }
+    Form1& f() { return program->form1(); }
+    QString open(const QString& name, const QByteArray& bytes) {
+        writeFile(name, bytes);
+        loader::LoadDocument(*program, file(name));
+        return file(name);
+    }
+};
+
+TEST_F(Encodings, AnUnchangedDocumentSavesBackItsBytesInEveryEncoding) {
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        Encoding encoding;
+        QByteArray saved; // when not the bytes themselves
+    };
+    const QByteArray gbOdd = in(Encoding::Gb18030, kChapter) +
+                             "\x95\x32\x90\x31\xFE\x51\x84\x30\xFA\x32\x84\x30\xFA\x33\xFF\r\n";
+    const QList<Row> rows = {
+        {"UTF-8", in(Encoding::Utf8, kChapter), Encoding::Utf8, {}},
+        {"UTF-8 with BOM", in(Encoding::Utf8, kChapter, true), Encoding::Utf8, {}},
+        {"UTF-16LE with BOM", in(Encoding::Utf16Le, kChapter, true), Encoding::Utf16Le, {}},
+        {"UTF-16BE without BOM", in(Encoding::Utf16Be, kChapter), Encoding::Utf16Be, {}},
+        {"UTF-32BE with BOM", in(Encoding::Utf32Be, kChapter, true), Encoding::Utf32Be, {}},
+        {"Big5", in(Encoding::Big5, kTraditional), Encoding::Big5, {}},
+        {"GB18030 twins, noncharacters, a bad byte", gbOdd, Encoding::Gb18030, {}},
+        {"lone line feeds",
+         in(Encoding::Utf8, QStringLiteral("第一章\n正文\n")),
+         Encoding::Utf8,
+         {}},
+        {"no line break at the end", in(Encoding::Utf8, QStringLiteral("第一章\r\n正文")),
+         Encoding::Utf8, in(Encoding::Utf8, QStringLiteral("第一章\r\n正文\r\n"))},
+        {"empty", QByteArray(), Encoding::Gb18030, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray expected = row.saved.isNull() ? row.bytes : row.saved;
+        open(QStringLiteral("book.txt"), row.bytes);
+        EXPECT_EQ(program->m.CurrentEncoding.encoding, row.encoding);
+        // Opened and saved twice: line breaks do not pile up.
+        for (int round = 0; round < 2; ++round) {
+            f().Save->trigger();
+            EXPECT_EQ(readFile("book.txt"), expected);
+            loader::LoadDocument(*program, file("book.txt"));
+        }
+    }
+}
+
+TEST_F(Encodings, TheAutoSaveCopyIsWrittenInTheDocumentsEncoding) {
+    open(QStringLiteral("book.txt"), in(Encoding::Utf16Le, kChapter, true));
+    f().Text1->setText(QStringLiteral("改过的一行"));
+    for (int i = 0; i < 5; ++i)
+        editing::AutoSaveTick(*program);
+    EXPECT_EQ(readFile("book.t"), in(Encoding::Utf16Le, QStringLiteral("改过的一行\r\n"), true));
+}
+
+TEST_F(Encodings, AnUntitledTextIsSavedInGb18030) {
+    open(QStringLiteral("book.txt"), in(Encoding::Utf8, kChapter, true));
+    f().QIKONG->trigger();
+    f().Text1->setText(QStringLiteral("新的一页"));
+    fake.dialogs.fileAnswers.enqueue(file("new.txt"));
+    f().Save->trigger();
+    EXPECT_EQ(readFile("new.txt"), in(Encoding::Gb18030, QStringLiteral("新的一页\r\n")));
+}
+
+TEST_F(Encodings, TheHistoryReopensADocumentInItsOwnEncoding) {
+    const QString big5 = open(QStringLiteral("big5.txt"), in(Encoding::Big5, kTraditional));
+    open(QStringLiteral("utf8.txt"), in(Encoding::Utf8, kChapter));
+    ASSERT_EQ(f().Lishi->caption(2), big5);
+    history::OpenEntry(*program, 2);
+    EXPECT_EQ(f().Text1->text(), kTraditional);
+    EXPECT_EQ(program->m.CurrentEncoding.encoding, Encoding::Big5);
+}
+
+TEST_F(Encodings, AnEncodingChosenForAFileIsUsedWhenItOpens) {
+    const QByteArray bytes = in(Encoding::Gb18030, kChapter);
+    const QString path = file("book.txt");
+    document_file::chooseEncoding(program->extra(), path, Encoding::Big5);
+    restart();
+    lifecycle::Load(*program, QString());
+    open(QStringLiteral("book.txt"), bytes);
+    EXPECT_EQ(program->m.CurrentEncoding.encoding, Encoding::Big5);
+    EXPECT_EQ(f().Text1->text(), codec::decode(Encoding::Big5, bytes));
+    f().Save->trigger();
+    EXPECT_EQ(readFile("book.txt"), bytes);
+}
+
+} // namespace
