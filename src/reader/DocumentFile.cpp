@@ -23,11 +23,6 @@ void chooseEncoding(ExtraSettings& settings, const QString& path, codec::Encodin
     settings.setValue(ExtraSettings::fileKey(kEncodingsGroup, path), codec::name(encoding));
 }
 
-codec::DecodedText decode(const ExtraSettings& settings, const QString& path,
-                          QByteArrayView bytes) {
-    return codec::decodeDocument(bytes, chosenEncoding(settings, path));
-}
-
 bool write(const QString& path, const QString& text, codec::DocumentEncoding encoding) {
     if (path.isEmpty())
         return false;

@@ -16,9 +16,6 @@ namespace document_file {
 std::optional<codec::Encoding> chosenEncoding(const ExtraSettings& settings, const QString& path);
 void chooseEncoding(ExtraSettings& settings, const QString& path, codec::Encoding encoding);
 
-// A document's bytes as text, in the encoding chosen for its path or else the one they show.
-codec::DecodedText decode(const ExtraSettings& settings, const QString& path, QByteArrayView bytes);
-
 // The text followed by CR LF unless it is empty or ends with a line break already (so an
 // unchanged document saves back as it was), creating or replacing the file safely.
 bool write(const QString& path, const QString& text, codec::DocumentEncoding encoding);

@@ -53,6 +53,28 @@ void Save(Program& program) {
         fs::remove(*backup);
 }
 
+bool SaveChangesFirst(Program& program) {
+    Module1& m = program.m;
+    Form1& f = program.form1();
+    Dialogs& dialogs = program.platform.dialogs;
+    if (!m.TextDirty || !f.editingEnabled())
+        return true;
+    const Dialogs::Answer answer = dialogs.message(
+        &f, {QStringLiteral("文件已修改。\n\n是否保存文件？"), QStringLiteral("记事本"),
+             Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Warning, Dialogs::Answer::Yes});
+    if (answer == Dialogs::Answer::Cancel) {
+        f.restore();
+        return false;
+    }
+    if (answer == Dialogs::Answer::Yes &&
+        (!document_file::write(m.CurrentFile, f.activeView()->text(), m.CurrentEncoding) ||
+         !PathExists(m.CurrentFile))) {
+        dialogs.message(&f, fileNotSavedMessage());
+        return false;
+    }
+    return true;
+}
+
 void AutoSaveTick(Program& program) {
     Form1& f = program.form1();
     if (++f.AutoSaveTicks < kTicksPerAutoSave)

@@ -13,5 +13,8 @@ void Copy(Program& program);
 void Paste(Program& program);
 void Delete(Program& program);
 void Clear(Program& program);
+// Before changed text is left: the exit question (Yes saves, No discards, Cancel keeps it).
+// False when the text is to stay: cancelled, or its save failed.
+bool SaveChangesFirst(Program& program);
 
 } // namespace editing

@@ -8,6 +8,7 @@
 #include "platform/controls/VbTimer.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
+#include "reader/EncodingMenu.h"
 #include "reader/Format.h"
 #include "reader/Frmfind.h"
 #include "reader/History.h"
@@ -26,6 +27,7 @@
 #include "tools/RestReminder.h"
 #include "tools/WebLinks.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -101,6 +103,10 @@ void Form1::connectCommands() {
             [this](bool checked) { format::SetBold(program_, checked); });
     connect(Fcolor, &QAction::triggered, this, [this] { format::ChooseTextColor(program_); });
     connect(Bcolor, &QAction::triggered, this, [this] { format::ChooseBackColor(program_); });
+    connect(Bianma, &QMenu::aboutToShow, this, [this] { encoding_menu::ShowChecks(program_); });
+    for (size_t i = 0; i < Bianmax.size(); ++i)
+        connect(Bianmax[i], &QAction::triggered, this,
+                [this, i] { encoding_menu::Choose(program_, codec::kEncodings[i]); });
     connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);
     connect(&program_.platform.tray, &Tray::vanished, this, [this] {
         if (!program_.bossKey().concealed()) // the boss key brings it back, reachable
@@ -193,6 +199,13 @@ void Form1::buildMenus() {
     Fcuti->setCheckable(true);
     Fcolor = item(FONTA, QStringLiteral("字体色"));
     Bcolor = item(FONTA, QStringLiteral("背景色"));
+    Bianma = FONTA->addMenu(QStringLiteral("编码"));
+    auto* oneEncoding = new QActionGroup(Bianma);
+    for (size_t i = 0; i < Bianmax.size(); ++i) {
+        Bianmax[i] = item(Bianma, encoding_menu::caption(codec::kEncodings[i]));
+        Bianmax[i]->setCheckable(true);
+        oneEncoding->addAction(Bianmax[i]);
+    }
 
     Edit = bar->addMenu(QStringLiteral("编辑(&E)"));
     Undo = item(Edit, QStringLiteral("撤销(&U)"));

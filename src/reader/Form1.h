@@ -51,6 +51,8 @@ class Form1 final : public QMainWindow {
     QAction* Fcuti;
     QAction* Fcolor;
     QAction* Bcolor;
+    QMenu* Bianma;                   // "编码": the document's encoding
+    std::array<QAction*, 7> Bianmax; // in codec::kEncodings order
     QMenu* Edit;
     QAction* Undo;
     QAction* Redo;

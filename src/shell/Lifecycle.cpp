@@ -10,6 +10,7 @@
 #include "platform/controls/VbTimer.h"
 #include "reader/DocumentFile.h"
 #include "reader/DocumentLoader.h"
+#include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
 #include "reader/PageLook.h"
@@ -135,26 +136,8 @@ void Load(Program& program, const QString& commandLine) {
 }
 
 bool Unload(Program& program) {
-    Module1& m = program.m;
-    Form1& f = program.form1();
-    Dialogs& dialogs = program.platform.dialogs;
-
-    if (m.TextDirty && f.editingEnabled()) {
-        const Dialogs::Answer answer = dialogs.message(
-            &f, {QStringLiteral("文件已修改。\n\n是否保存文件？"), QStringLiteral("记事本"),
-                 Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Warning, Dialogs::Answer::Yes});
-        if (answer == Dialogs::Answer::Cancel) {
-            f.restore();
-            return false;
-        }
-        if (answer == Dialogs::Answer::Yes &&
-            (!document_file::write(m.CurrentFile, f.activeView()->text(), m.CurrentEncoding) ||
-             !PathExists(m.CurrentFile))) {
-            dialogs.message(&f, fileNotSavedMessage());
-            return false;
-        }
-    }
-
+    if (!editing::SaveChangesFirst(program))
+        return false;
     closeDown(program);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "shell/Lifecycle.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace {
 
@@ -117,6 +118,56 @@ TEST_F(Encodings, AnEncodingChosenForAFileIsUsedWhenItOpens) {
     EXPECT_EQ(f().Text1->text(), codec::decode(Encoding::Big5, bytes));
     f().Save->trigger();
     EXPECT_EQ(readFile("book.txt"), bytes);
+}
+
+TEST_F(Encodings, TheMenuChecksTheDocumentsEncodingAndReopensItInAnother) {
+    const QByteArray bytes = in(Encoding::Gb18030, kChapter);
+    const QString path = open(QStringLiteral("book.txt"), bytes);
+    emit f().Bianma->aboutToShow();
+    EXPECT_TRUE(f().Bianmax[0]->isChecked());
+    f().Text1->setSelStart(5);
+    f().Bianmax[6]->trigger(); // Big5
+    EXPECT_EQ(f().Text1->text(), codec::decode(Encoding::Big5, bytes));
+    EXPECT_EQ(f().Text1->selStart(), 5);
+    EXPECT_TRUE(f().Bianmax[6]->isChecked());
+    EXPECT_FALSE(program->m.TextDirty);
+
+    // Remembered for that file in the reader's own settings, not in Options.ini.
+    restart();
+    lifecycle::Load(*program, QString());
+    loader::LoadDocument(*program, path);
+    EXPECT_EQ(program->m.CurrentEncoding.encoding, Encoding::Big5);
+    EXPECT_FALSE(readFile("Options.ini").contains("Big5"));
+    f().Bianmax[0]->trigger();
+    EXPECT_EQ(f().Text1->text(), kChapter);
+}
+
+TEST_F(Encodings, ChoosingAnEncodingAsksFirstAboutUnsavedEdits) {
+    const QByteArray bytes = in(Encoding::Utf8, kChapter);
+    const QString path = open(QStringLiteral("book.txt"), bytes);
+    f().Text1->setText(QStringLiteral("改过的一行"));
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Cancel);
+    f().Bianmax[0]->trigger();
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_EQ(fake.dialogs.messages[0].title, QStringLiteral("记事本"));
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("改过的一行"));
+    EXPECT_EQ(program->m.CurrentEncoding.encoding, Encoding::Utf8);
+    EXPECT_TRUE(f().Bianmax[1]->isChecked());
+    EXPECT_EQ(document_file::chosenEncoding(program->extra(), path), std::nullopt);
+
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::No);
+    f().Bianmax[0]->trigger();
+    EXPECT_EQ(f().Text1->text(), codec::decode(Encoding::Gb18030, bytes));
+    EXPECT_EQ(readFile("book.txt"), bytes); // the edits went, unsaved
+}
+
+TEST_F(Encodings, AnUntitledTextIsSavedInTheEncodingChosenForIt) {
+    f().QIKONG->trigger();
+    f().Bianmax[1]->trigger(); // UTF-8
+    f().Text1->setText(QStringLiteral("新的一页"));
+    fake.dialogs.fileAnswers.enqueue(file("new.txt"));
+    f().Save->trigger();
+    EXPECT_EQ(readFile("new.txt"), QStringLiteral("新的一页\r\n").toUtf8());
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Novels in UTF-8, UTF-16 (with its byte-order mark) and Big5 open right without being told:
+# safe reading shows their characters in another window's title, and saving the unchanged
+# document from the menu gives back its bytes.
+source "$(dirname "$0")/lib.sh"
+
+start_desktop
+install_program
+export HOME="$work/home"
+mkdir -p "$HOME"
+printf '[OPTION]\r\ntext2str=4\r\ntext3str=0.5\r\noption10=True\r\nSaveVisible=True\r\n' \
+    > "$work/app/Options.ini"
+
+text=""
+for _ in $(seq 20); do text+="甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"; done
+is_step() { # window: a step is four characters of the novel
+    local t
+    t=$(any_title "$1")
+    [ ${#t} -eq 4 ] && [[ "$text" == *"$t"* ]] && echo yes || echo "'$t'"
+}
+
+open_foreign_window a "窗口A"
+for encoding in UTF-8 UTF-16 BIG5; do
+    # iconv's UTF-16 writes a byte-order mark.
+    printf '%s\r\n' "$text" | iconv -f utf-8 -t "$encoding" > "$work/novel.txt"
+    cp "$work/novel.txt" "$work/original.txt"
+    touch -d '2001-01-01' "$work/novel.txt" # so that the save shows in its time
+    start_program "$work/novel.txt"
+    reader=$(wait_for_window)
+
+    # Alt+Q opens the panel with "开始" focused; Space starts, and Space again stops.
+    xdotool windowactivate --sync "$reader"
+    sleep 0.3
+    xdotool key --clearmodifiers alt+q
+    sleep 0.3
+    xdotool key space
+    xdotool windowactivate --sync "$a"
+    wait_until "$encoding: steps in window A" yes is_step "$a"
+    xdotool windowactivate --sync "$reader"
+    sleep 0.2
+    xdotool key space
+    wait_until "$encoding: reading stopped, window A emptied" "" any_title "$a"
+
+    # 文件 → 保存
+    xdotool key --clearmodifiers alt+f
+    sleep 0.3
+    xdotool key s
+    wait_until "$encoding: the document saved" yes \
+        bash -c "[ \$(stat -c %Y '$work/novel.txt') -gt 978307200 ] && echo yes"
+    cmp "$work/novel.txt" "$work/original.txt" || fail "$encoding: the saved file differs"
+    close_as_user "$reader" || fail "$encoding: exit status $?"
+done
+echo "e2e encodings: ok"
