@@ -23,7 +23,7 @@ QByteArray in(Encoding encoding, const QString& text, bool bom = false) {
 
 const QString kChapter =
     QStringLiteral("第一章 青灯\r\n　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。"
-                   "他放下笔，揉了揉眼睛，想起了远方的故人。\r\n");
+                   "他放下笔，揉了揉眼睛，想起了远方的故人。上\r\n");
 const QString kTraditional =
     QStringLiteral("第一章 青燈\r\n　　夜深了，青燈下的書頁翻了又翻，窗外的風吹過竹林，沙沙作響。"
                    "他放下筆，揉了揉眼睛，想起了遠方的故人。\r\n");
@@ -66,6 +66,11 @@ TEST_F(Encodings, AnUnchangedDocumentSavesBackItsBytesInEveryEncoding) {
         {"no line break at the end", in(Encoding::Utf8, QStringLiteral("第一章\r\n正文")),
          Encoding::Utf8, in(Encoding::Utf8, QStringLiteral("第一章\r\n正文\r\n"))},
         {"empty", QByteArray(), Encoding::Gb18030, {}},
+        // Read a block at a time in the background, cut after line feeds of its encoding.
+        {"3 MB UTF-16BE with BOM",
+         in(Encoding::Utf16Be, kChapter.repeated(16000), true),
+         Encoding::Utf16Be,
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

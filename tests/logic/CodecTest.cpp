@@ -142,6 +142,23 @@ TEST(Codec, AnyBytesComeBackInEveryEncoding) {
     }
 }
 
+TEST(Codec, PiecesCutAfterALineFeedDecodeAsTheWhole) {
+    // "上" is U+4E0A: a line feed's byte inside a character of UTF-16 and UTF-32.
+    for (Encoding e : codec::kEncodings) {
+        const QString whole =
+            ((e == Encoding::Big5 ? kTraditional : kNovel) + QStringLiteral("上\n")).repeated(50);
+        const QByteArray bytes = codec::encode(e, whole);
+        for (qsizetype length : {bytes.size() / 4 + 3, bytes.size() / 3, bytes.size() / 2 + 1}) {
+            const qsizetype cut = codec::afterLastLineFeed(e, QByteArrayView(bytes).first(length));
+            ASSERT_GT(cut, 0) << codec::name(e).toStdString();
+            EXPECT_EQ(codec::decode(e, QByteArrayView(bytes).first(cut)) +
+                          codec::decode(e, QByteArrayView(bytes).sliced(cut)),
+                      whole)
+                << codec::name(e).toStdString() << " cut at " << cut;
+        }
+    }
+}
+
 TEST(Codec, EveryBig5PairComesBack) {
     QByteArray all;
     for (int lead = 0x81; lead <= 0xFE; ++lead)
