@@ -39,7 +39,7 @@ for encoding in UTF-8 UTF-16 BIG5; do
     xdotool windowactivate --sync "$reader"
     sleep 0.2
     xdotool key space
-    wait_until "$encoding: reading stopped, window A emptied" "" any_title "$a"
+    wait_until "$encoding: reading stopped, window A's own title back" "窗口A" any_title "$a"
 
     # 文件 → 保存
     xdotool key --clearmodifiers alt+f
