@@ -32,10 +32,19 @@ class Dialogs {
         QString defaultSuffix = QString(); // e.g. "txt"
     };
 
+    // The name a save dialog returns: the default suffix added unless the name ends in it.
+    static QString withDefaultSuffix(const QString& path, const QString& suffix) {
+        const QString ending = u'.' + suffix;
+        return suffix.isEmpty() || path.endsWith(ending, Qt::CaseInsensitive) ? path
+                                                                              : path + ending;
+    }
+
     virtual ~Dialogs() = default;
     virtual Answer message(QWidget* owner, const Message& message) = 0;
     // The chosen path, or nullopt when cancelled.
     virtual std::optional<QString> openFile(QWidget* owner, const FileRequest& request) = 0;
+    // The path to write, with its default suffix, the user having agreed to replace it when
+    // it exists; nullopt when cancelled.
     virtual std::optional<QString> saveFile(QWidget* owner, const FileRequest& request) = 0;
     // A colour as 0x00BBGGRR, or nullopt when cancelled.
     virtual std::optional<int> chooseColor(QWidget* owner) = 0;

@@ -95,12 +95,24 @@ std::optional<qint64> size(const QString& path) {
 }
 
 std::optional<QByteArray> readAll(const QString& path) {
-    if (isFolder(path))
-        return QByteArray();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return std::nullopt;
-    return f.readAll();
+    // Non-blocking, so a FIFO put in place after a check cannot hang the program; the type is
+    // checked again on the open descriptor.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    QFile f;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 Failure writeFile(const QString& path, const QByteArray& bytes, Flush flush) {

@@ -31,7 +31,8 @@ bool isRegularFile(const QString& path);
 // A folder whose entries can be listed.
 bool isListableFolder(const QString& path);
 std::optional<qint64> size(const QString& path);
-// Whole content; nullopt when the file cannot be opened (a folder reads as empty).
+// Whole content of a regular file (or a link to one); nullopt for anything else or when it
+// cannot be read. Never blocks on a FIFO, never reads a device.
 std::optional<QByteArray> readAll(const QString& path);
 // Whether a write waits until the bytes are on the disk.
 enum class Flush { ToDisk, Later };

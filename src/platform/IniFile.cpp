@@ -1,8 +1,8 @@
 #include "IniFile.h"
 
 #include "AnsiCodec.h"
+#include "FileSystem.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace {
@@ -90,12 +90,13 @@ IniDocument::IniDocument(const QByteArray& content) {
 }
 
 std::optional<IniDocument> IniDocument::load(const QString& path) {
-    QFile f(path);
-    if (!f.exists())
+    if (!fs::exists(path))
         return IniDocument();
-    if (!f.open(QIODevice::ReadOnly))
+    // Something that is there but is no readable file (a folder, a FIFO) is never replaced.
+    const std::optional<QByteArray> bytes = fs::readAll(path);
+    if (!bytes)
         return std::nullopt;
-    return IniDocument(f.readAll());
+    return IniDocument(*bytes);
 }
 
 IniDocument::Location IniDocument::locate(const QString& section, const QString& key) const {

@@ -2,6 +2,7 @@
 
 #include "DocumentFile.h"
 #include "DocumentText.h"
+#include "Editing.h"
 #include "Form1.h"
 #include "History.h"
 #include "platform/FileSystem.h"
@@ -17,14 +18,18 @@ constexpr qint64 kHistoryLimitKb = 50;
 
 } // namespace
 
-void LoadDocument(Program& program, const QString& path) {
+bool LoadDocument(Program& program, const QString& path) {
     Module1& m = program.m;
     Form1& f = program.form1();
+    // Only a regular file is a document: a folder, FIFO or device is treated as missing.
+    const bool opens = PathExists(path) && fs::isRegularFile(path);
+    if (opens && !editing::SaveChangesFirst(program))
+        return false;
     history::NoteLeavingCaret(program);
     m.CurrentFile = path;
-    if (!PathExists(m.CurrentFile)) {
+    if (!opens) {
         f.setWindowTitle(m.AppCaption);
-        return;
+        return true;
     }
     f.Text1->setText({});
     f.text12->setText({});
@@ -41,13 +46,14 @@ void LoadDocument(Program& program, const QString& path) {
     f.setWindowTitle(m.CurrentFile);
     m.TextDirty = false;
     if (!PathExists(m.CurrentFile))
-        return;
+        return true;
 
     const QString historyFile = program.programFile(QStringLiteral("Lishi.ly"));
     if (fs::size(historyFile).value_or(0) / 1024 > kHistoryLimitKb)
         fs::remove(historyFile);
     history::SaveHistory(program);
     history::LoadHistory(program);
+    return true;
 }
 
 void OpenCommand(Program& program) {
@@ -61,10 +67,8 @@ void OpenCommand(Program& program) {
         &program.form1(),
         {QStringLiteral("打开文件"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),
          sep < 0 ? QString() : m.CurrentFile.left(sep + 1)});
-    if (!chosen)
-        return;
-    m.CurrentFile = *chosen;
-    LoadDocument(program, m.CurrentFile);
+    if (chosen)
+        LoadDocument(program, *chosen); // which keeps CurrentFile when the user keeps the text
 }
 
 void ShowHelp(Program& program) {

@@ -11,7 +11,8 @@ namespace loader {
 inline const QString kResumeCaretKey = QStringLiteral("reader/resumeCaret");
 
 // Reads the whole file into the view its size calls for and records it in the history.
-void LoadDocument(Program& program, const QString& path);
+// False when the user chose to keep the changed text on screen instead.
+bool LoadDocument(Program& program, const QString& path);
 // The File menu's Open: records the document being left, then asks for another.
 void OpenCommand(Program& program);
 // The Help menu's Contents: read.txt of the program folder, as an ordinary document.

@@ -20,15 +20,16 @@ QClipboard* clipboard() {
 }
 
 // Writes the text; a failure is said, and the document stays marked as changed.
-void writeDocument(Program& program, const QString& text) {
+bool writeDocument(Program& program, const QString& text) {
     Module1& m = program.m;
     Form1& f = program.form1();
     if (!document_file::write(m.CurrentFile, text, m.CurrentEncoding)) {
         program.platform.dialogs.message(&f, fileNotSavedMessage());
-        return;
+        return false;
     }
     m.TextDirty = false;
     f.setWindowTitle(m.CurrentFile);
+    return true;
 }
 
 } // namespace
@@ -37,17 +38,18 @@ void Save(Program& program) {
     Module1& m = program.m;
     Form1& f = program.form1();
     const QString text = f.activeView()->text();
+    bool failed = false;
     if (PathExists(m.CurrentFile)) {
-        writeDocument(program, text);
+        failed = !writeDocument(program, text);
     } else if (const std::optional<QString> chosen = program.platform.dialogs.saveFile(
                    &f, {QStringLiteral("保存"), QStringLiteral("文本文件(*.txt)"),
-                        QStringLiteral("*.txt"), program.folder()})) {
-        // A name typed without ".txt" gets it; one typed with it keeps it once.
-        m.CurrentFile = chosen->endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)
-                            ? *chosen
-                            : *chosen + QStringLiteral(".txt");
-        writeDocument(program, text);
+                        QStringLiteral("*.txt"), program.folder(), QStringLiteral("txt")})) {
+        m.CurrentFile = *chosen; // with ".txt", as the replace question named it
+        failed = !writeDocument(program, text);
     }
+    // The auto-save copy is the only other copy of the edits until a save succeeds.
+    if (failed)
+        return;
     if (const std::optional<QString> backup = document_file::backupPath(m.CurrentFile);
         backup && PathExists(*backup))
         fs::remove(*backup);

@@ -6,6 +6,9 @@ class Program;
 namespace editing {
 
 void Save(Program& program);
+// Before the changed text is left (exit, or another document): asks whether to save it.
+// Yes saves, No discards; false when the text stays (Cancel, or a save that failed).
+bool SaveChangesFirst(Program& program);
 void AutoSaveTick(Program& program); // Timer1, every minute: a copy every fifth
 void Undo(Program& program);
 void Cut(Program& program);

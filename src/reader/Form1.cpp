@@ -30,6 +30,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -58,7 +59,7 @@ void Form1::connectCommands() {
     for (DocumentView* view : {Text1, text12}) {
         connect(view, &DocumentView::change, this, [this] { program_.m.TextDirty = true; });
         connect(view, &DocumentView::dblClick, this, &Form1::minimise);
-        connect(view, &DocumentView::keyDown, this, &Form1::viewKeyDown);
+        view->installEventFilter(this); // its keys, before the view carries them out
     }
     connect(Text1, &DocumentView::filesDropped, this, &Form1::openDropped);
     connect(MUNexit, &QAction::triggered, this, &Form1::close);
@@ -129,40 +130,70 @@ void Form1::endSession() {
     emit unloaded();
 }
 
-void Form1::viewKeyDown(int keyCode) {
-    if (program_.m.ArrowKeyNextFile && !editingEnabled()) {
-        if (keyCode == vb::kRight)
-            next_file::StepNumberedFile(program_, +1);
-        else if (keyCode == vb::kLeft)
-            next_file::StepNumberedFile(program_, -1);
-    }
-    minimiseKey(keyCode);
-}
-
-bool Form1::minimiseKey(int keyCode) {
-    // Space while reading (the views locked) and Shift at any time hide the reader at once.
-    if ((keyCode == vb::kSpace && Text1->locked()) || keyCode == vb::kShift) {
-        minimise();
+bool Form1::viewKeyPress(const QKeyEvent* event) {
+    const int keyCode = vb::keyCode(event);
+    if (program_.m.ArrowKeyNextFile && !editingEnabled() &&
+        (keyCode == vb::kRight || keyCode == vb::kLeft)) {
+        // Spent here: carried out, it would move the caret of the document just opened.
+        next_file::StepNumberedFile(program_, keyCode == vb::kRight ? +1 : -1);
         return true;
     }
+    minimiseKeyPress(event);
     return false;
+}
+
+void Form1::minimiseKeyPress(const QKeyEvent* event) {
+    if (event->isAutoRepeat())
+        return;
+    const int keyCode = vb::keyCode(event);
+    shiftTap_.press(keyCode == vb::kShift);
+    // Space while reading (the views locked) hides the reader at once.
+    if (keyCode == vb::kSpace && Text1->locked())
+        minimise();
+}
+
+void Form1::minimiseKeyRelease(const QKeyEvent* event) {
+    // Shift hides the reader only when tapped alone, never as a modifier.
+    if (!event->isAutoRepeat() && shiftTap_.release(vb::keyCode(event) == vb::kShift))
+        minimise();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == centralWidget() && event->type() == QEvent::Resize)
         layoutClientArea(); // the status line came or went
-    if (event->type() == QEvent::MouseMove) {
+    const bool inView = watched == Text1 || watched == text12;
+    switch (event->type()) {
+    case QEvent::MouseMove:
         if (watched == Command1 || watched == Command2)
             paging::Raise(program_, static_cast<QPushButton*>(watched));
         else
             paging::Collapse(program_);
+        break;
+    case QEvent::MouseButtonPress:
+        shiftTap_.interrupt(); // Shift+click selects
+        break;
+    case QEvent::KeyPress:
+        if (inView && viewKeyPress(static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::KeyRelease:
+        if (inView)
+            minimiseKeyRelease(static_cast<QKeyEvent*>(event));
+        break;
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::keyPressEvent(QKeyEvent* event) {
-    if (!minimiseKey(vb::keyCode(event)))
-        QMainWindow::keyPressEvent(event);
+    minimiseKeyPress(event);
+    QMainWindow::keyPressEvent(event);
+}
+
+void Form1::keyReleaseEvent(QKeyEvent* event) {
+    minimiseKeyRelease(event);
+    QMainWindow::keyReleaseEvent(event);
 }
 
 void Form1::minimise() {
@@ -272,6 +303,7 @@ DocumentView* Form1::activeView() const {
 }
 
 DocumentView* Form1::showView(bool large) {
+    paging::ForgetPageStep(*this); // a page step in the last document says nothing of this one
     DocumentView* view = large ? text12 : Text1;
     view->show();
     (large ? Text1 : text12)->hide();
@@ -295,12 +327,13 @@ void Form1::restore() {
     raise();
     activateWindow();
     update();
-    setFocus();
+    activeView()->setFocus(); // the keys page the document at once, without a click first
 }
 
 void Form1::openDropped(const QStringList& paths) {
     for (const QString& path : paths)
-        loader::LoadDocument(program_, rules::trimBlanks(path));
+        if (!loader::LoadDocument(program_, rules::trimBlanks(path)))
+            break; // the changed text was kept: the rest is not opened
 }
 
 void Form1::openHandedOver(const QString& path) {

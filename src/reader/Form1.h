@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShiftTap.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -133,7 +135,9 @@ class Form1 final : public QMainWindow {
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override; // the paging buttons' hover
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // The paging buttons' hover, the views' keys and clicks.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -144,9 +148,11 @@ class Form1 final : public QMainWindow {
     void buildClientArea();
     void layoutClientArea();
     void connectCommands();
-    void viewKeyDown(int keyCode);
+    // A key pressed in a view; true when it moved to another file and is spent.
+    bool viewKeyPress(const QKeyEvent* event);
     // The keys that minimise the reader, in the views and in the window alike.
-    bool minimiseKey(int keyCode);
+    void minimiseKeyPress(const QKeyEvent* event);
+    void minimiseKeyRelease(const QKeyEvent* event);
     void openWhenAnswered(const QString& path);
     void endSession(); // the desktop session ends, or the system asks the program to stop
 
@@ -154,4 +160,5 @@ class Form1 final : public QMainWindow {
     bool unloaded_ = false;
     JumpList* chapterListWindow_ = nullptr;
     JumpList* bookmarkListWindow_ = nullptr;
+    ShiftTap shiftTap_;
 };

@@ -2,6 +2,7 @@
 
 #include "DocumentFile.h"
 #include "DocumentText.h"
+#include "Editing.h"
 #include "Form1.h"
 #include "HistoryFile.h"
 #include "ReadingPlace.h"
@@ -60,7 +61,7 @@ void SaveHistory(Program& program) {
     MenuArray& menu = *f.Lishi;
     const int caret = reading_place::Position(*f.activeView());
     const QString current = rules::trimBlanks(program.m.CurrentFile);
-    if (!PathExists(current))
+    if (!fs::isRegularFile(current)) // only documents are remembered
         return;
 
     QList<HistoryRecord> records;
@@ -108,6 +109,8 @@ void LoadHistory(Program& program) {
 void OpenEntry(Program& program, int index) {
     Module1& m = program.m;
     Form1& f = program.form1();
+    if (!editing::SaveChangesFirst(program))
+        return;
     NoteLeavingCaret(program, index);
     if (index >= 1) {
         m.ResumeFile = f.Lishi->caption(index);
@@ -115,7 +118,8 @@ void OpenEntry(Program& program, int index) {
         m.SavedCaret = rules::toInt32(caret).value_or(0);
         f.Lishi->item(0)->setEnabled(false);
     }
-    // A file that has gone shows as an empty document; it is not created on disk.
+    // A file that has gone, or is no regular file, shows as an empty document; nothing is
+    // created on disk.
     const QString path = rules::trimBlanks(m.ResumeFile);
     DocumentView* view = nullptr; // the hidden view keeps its text
     m.CurrentEncoding =

@@ -4,8 +4,6 @@
 #include "platform/FileSystem.h"
 #include "shell/Rules.h"
 
-#include <QFile>
-
 #include <cmath>
 
 namespace history_file {
@@ -59,10 +57,10 @@ bool writeRecords(const QString& path, const QList<HistoryRecord>& records) {
 }
 
 std::optional<QByteArray> readHead(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return f.read(kLastRecordRead * kRecordBytes);
+    std::optional<QByteArray> bytes = fs::readAll(path);
+    if (bytes)
+        bytes->truncate(kLastRecordRead * kRecordBytes);
+    return bytes;
 }
 
 } // namespace history_file

@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "History.h"
 #include "NextFileName.h"
+#include "platform/FileSystem.h"
 #include "platform/controls/MenuArray.h"
 #include "shell/Program.h"
 #include "shell/Rules.h"
@@ -27,9 +28,10 @@ void StepNumberedFile(Program& program, int direction) {
             return;
         }
     }
-    if (PathExists(next.first))
+    // A candidate that is no regular file counts as missing.
+    if (fs::isRegularFile(next.first))
         loader::LoadDocument(program, next.first);
-    else if (PathExists(next.second))
+    else if (fs::isRegularFile(next.second))
         loader::LoadDocument(program, next.second);
 }
 

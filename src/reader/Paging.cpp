@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <optional>
+
 namespace paging {
 namespace {
 
@@ -23,12 +25,17 @@ void sendKey(DocumentView* view, Qt::Key key) {
     QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
-// The paging memo: where the last page step started, as text.
-void remember(Form1& f, int caret) {
-    vb::setTag(f.Command2, QString::number(caret));
+// The paging memo: the caret from which the last page-down did not move, as text; empty
+// when the last step moved, was a page-up, or the document changed since.
+void remember(Form1& f, std::optional<int> stuckAt) {
+    vb::setTag(f.Command2, stuckAt ? QString::number(*stuckAt) : QString());
 }
 
 } // namespace
+
+void ForgetPageStep(Form1& f) {
+    remember(f, std::nullopt);
+}
 
 void PageDown(Program& program) {
     Form1& f = program.form1();
@@ -36,20 +43,25 @@ void PageDown(Program& program) {
     view->setFocus();
     const int caret = view->selStart();
     const bool atEnd = caret > view->length() - 2;
-    const bool stuck = QString::number(caret) == vb::tag(f.Command2); // the last step did not move
+    const bool stuck = QString::number(caret) == vb::tag(f.Command2);
     if (program.m.SmartNextFile && (atEnd || stuck)) {
         next_file::StepNumberedFile(program, +1);
         return;
     }
     sendKey(view, Qt::Key_PageDown);
-    remember(f, caret);
+    // Queued behind the key: the caret is read once the view has carried the step out.
+    QMetaObject::invokeMethod(
+        &f,
+        [&f, view, caret] {
+            remember(f, view->selStart() == caret ? std::optional<int>(caret) : std::nullopt);
+        },
+        Qt::QueuedConnection);
 }
 
 void PageUp(Program& program) {
     Form1& f = program.form1();
-    DocumentView* view = f.activeView();
-    sendKey(view, Qt::Key_PageUp);
-    remember(f, view->selStart());
+    sendKey(f.activeView(), Qt::Key_PageUp);
+    ForgetPageStep(f);
 }
 
 void Raise(Program& program, QPushButton* button) {

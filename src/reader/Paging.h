@@ -1,5 +1,6 @@
 #pragma once
 
+class Form1;
 class Program;
 class QPushButton;
 
@@ -8,9 +9,11 @@ class QPushButton;
 // bottom edge ("~") and rise while the pointer is over them.
 namespace paging {
 
+// "下一页" opens the next file when the last page-down from this very caret did not move.
 void PageDown(Program& program);
 void PageUp(Program& program);
 void Raise(Program& program, QPushButton* button); // the pointer is over the button
 void Collapse(Program& program);                   // the pointer is over the text
+void ForgetPageStep(Form1& f);                     // another document is shown
 
 } // namespace paging

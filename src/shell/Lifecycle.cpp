@@ -1,6 +1,5 @@
 #include "Lifecycle.h"
 
-#include "Messages.h"
 #include "Program.h"
 #include "Rules.h"
 #include "SettingsStore.h"
@@ -22,6 +21,7 @@
 #include "text_manager/Form2.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -42,11 +42,17 @@ QString withoutOuterQuotes(QString text) {
     return text;
 }
 
+// A path given on the command line, taken from the folder the program was started in: it is
+// remembered in the settings and the history and must hold from any folder.
+QString absolutePath(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 } // namespace
 
 QString commandLineDocument(const QString& commandLine) {
     const QString document = rules::trimBlanks(withoutOuterQuotes(commandLine));
-    return document.isEmpty() ? QString() : QFileInfo(document).absoluteFilePath();
+    return document.isEmpty() ? QString() : absolutePath(document);
 }
 
 namespace {
@@ -121,9 +127,10 @@ void Load(Program& program, const QString& commandLine) {
     f.Text1->setAcceptsFileDrops(true);
 
     m.CurrentFile = withoutOuterQuotes(commandLine);
-    if (FileExtension(m.CurrentFile) == u"txt")
+    if (FileExtension(m.CurrentFile) == u"txt") {
+        m.CurrentFile = absolutePath(m.CurrentFile);
         loader::LoadDocument(program, m.CurrentFile);
-    else
+    } else
         m.CurrentFile.clear();
 
     f.setWindowIcon(f.Image1);

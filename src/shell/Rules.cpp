@@ -1,5 +1,7 @@
 #include "Rules.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -107,7 +109,9 @@ QString flagText(bool value) {
 QString decimalText(double value) {
     if (value == 0)
         return QStringLiteral("0"); // never "-0"
-    return QString::number(value, 'g', 15);
+    // Fixed notation with the fewest digits that read back as the same number: an exponent
+    // ("1e-08") would read back as its mantissa alone.
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 qint64 sizeClass(qint64 bytes) {

@@ -28,7 +28,8 @@ std::optional<qint16> toInt16(double value);
 std::optional<bool> parseFlag(QStringView text);
 QString flagText(bool value);
 
-// The shortest decimal text of a number: "30", "10.5", "-2".
+// The shortest plain decimal text that reads back as the same number: "30", "10.5", "-2",
+// "0.00000001", never an exponent.
 QString decimalText(double value);
 
 // Kilobyte size class of a file: whole KB + 1.

@@ -187,8 +187,8 @@ void WriteSettings(Program& program, qint32 caret) {
 
     QList<std::pair<QString, QString>> values;
     for (int i = 0; i < 21; ++i) {
-        // Without an existing document the last remembered one stays in the file.
-        if (i == Openpath && !PathExists(m.CurrentFile))
+        // Without a document (missing, or no regular file) the last remembered one stays.
+        if (i == Openpath && !fs::isRegularFile(m.CurrentFile))
             continue;
         values.append({m.SettingKeys[i], written[i]});
     }

@@ -6,6 +6,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/FileSystem.h"
 #include "platform/controls/DocumentView.h"
+#include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
 #include "shell/Program.h"
@@ -85,7 +86,7 @@ void MergeRead(Program& program) {
     Form1& f = program.form1();
     Form2& f2 = program.form2();
     const std::optional<Collected> c = CollectSelectedText(program, Mode::MergeRead);
-    if (!c)
+    if (!c || !editing::SaveChangesFirst(program))
         return;
     if (!c->unreadable.isEmpty())
         tell(program, QStringLiteral("以下文件无法读取，未能显示：\n") + c->unreadable.join(u'\n'));

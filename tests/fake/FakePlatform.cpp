@@ -16,7 +16,10 @@ std::optional<QString> FakeDialogs::openFile(QWidget*, const FileRequest& reques
 }
 
 std::optional<QString> FakeDialogs::saveFile(QWidget* owner, const FileRequest& request) {
-    return openFile(owner, request);
+    const std::optional<QString> typed = openFile(owner, request);
+    if (!typed)
+        return typed;
+    return withDefaultSuffix(*typed, request.defaultSuffix);
 }
 
 std::optional<int> FakeDialogs::chooseColor(QWidget*) {

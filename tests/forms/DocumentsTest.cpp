@@ -18,8 +18,11 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -116,14 +119,38 @@ TEST_F(Documents, AMissingPathLeavesTheDocumentOnScreen) {
     EXPECT_EQ(menu(), QStringList{shown});
 }
 
-TEST_F(Documents, AFolderOpensAsAnEmptyDocumentAndIsRemembered) {
-    load(book("a.txt", QByteArray(70000, 'a'))); // the large view first
-    load(books);
-    EXPECT_FALSE(f().Text1->isHidden());
+TEST_F(Documents, WhatIsNoRegularFileIsTreatedAsMissing) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(books + QStringLiteral("/fifo.txt")).constData(), 0600),
+              0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), books + QStringLiteral("/zero.txt")));
+    const QString shown = book("a.txt", "shown");
+    for (const QString& special :
+         {books, books + QStringLiteral("/fifo.txt"), books + QStringLiteral("/zero.txt")}) {
+        load(shown);
+        load(special);
+        EXPECT_EQ(f().Text1->text(), QStringLiteral("shown")) << special.toStdString();
+        EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption) << special.toStdString();
+        EXPECT_EQ(program->m.CurrentFile, special);
+        EXPECT_EQ(menu(), QStringList{shown});
+    }
+}
+
+TEST_F(Documents, AHistoryEntryOrNextFileThatBecameAFifoIsNotRead) {
+    const QString ch1 = book("ch1.txt", "one");
+    const QString ch2 = book("ch2.txt", "two");
+    const QString ch3 = book("ch3.txt", "three");
+    load(ch2);
+    load(ch1);
+    ASSERT_TRUE(QFile::remove(ch2));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ch2).constData(), 0600), 0);
+    f().Lishi->item(2)->trigger(); // the entry of ch2 shows as empty, as a gone file does
+    EXPECT_EQ(f().windowTitle(), ch2);
     EXPECT_EQ(f().Text1->text(), QString());
-    EXPECT_EQ(f().text12->text(), QString());
-    EXPECT_EQ(f().windowTitle(), books);
-    EXPECT_EQ(menu().first(), books);
+
+    load(ch1);
+    history::ClearHistory(*program);
+    f().Nextstr->trigger(); // ch2 is no file: the second candidate
+    EXPECT_EQ(f().windowTitle(), ch3);
 }
 
 TEST_F(Documents, OddFilesOpenAsText) {
@@ -346,6 +373,7 @@ TEST_F(Documents, ArrowKeysStepFilesOnlyWhileReading) {
     load(ch1);
     press(f().Text1, Qt::Key_Right);
     EXPECT_EQ(f().windowTitle(), ch2);
+    EXPECT_EQ(f().Text1->selStart(), 0); // the key is spent on the step, not on the new text
     press(f().Text1, Qt::Key_Left);
     EXPECT_EQ(f().windowTitle(), ch1);
 
@@ -358,24 +386,61 @@ TEST_F(Documents, ArrowKeysStepFilesOnlyWhileReading) {
     EXPECT_EQ(f().windowTitle(), ch1);
 }
 
-TEST_F(Documents, SpaceWhileLockedAndShiftAlwaysMinimise) {
+TEST_F(Documents, SpaceWhileReadingAndALoneShiftTapMinimise) {
+    constexpr QEvent::Type P = QEvent::KeyPress, R = QEvent::KeyRelease;
     const struct {
-        Qt::Key key;
-        bool locked;
+        const char* what;
+        bool editing;
+        QList<std::pair<QEvent::Type, Qt::Key>> keys;
         bool hides;
     } cases[] = {
-        {Qt::Key_Space, true, true}, {Qt::Key_Space, false, false}, {Qt::Key_Shift, false, true}};
+        {"Space while reading", false, {{P, Qt::Key_Space}}, true},
+        {"Space while editing", true, {{P, Qt::Key_Space}}, false},
+        {"Shift tapped while reading", false, {{P, Qt::Key_Shift}, {R, Qt::Key_Shift}}, true},
+        {"Shift tapped while editing", true, {{P, Qt::Key_Shift}, {R, Qt::Key_Shift}}, true},
+        {"Shift held, not yet let go", true, {{P, Qt::Key_Shift}}, false},
+        {"a capital typed",
+         true,
+         {{P, Qt::Key_Shift}, {P, Qt::Key_A}, {R, Qt::Key_A}, {R, Qt::Key_Shift}},
+         false},
+        {"Shift+Down selecting while reading",
+         false,
+         {{P, Qt::Key_Shift}, {P, Qt::Key_Down}, {R, Qt::Key_Down}, {R, Qt::Key_Shift}},
+         false},
+    };
     for (const auto& c : cases) {
         f().restore();
-        f().Text1->setLocked(c.locked);
-        press(f().Text1, c.key);
+        f().setEditingEnabled(c.editing);
+        f().Text1->setLocked(!c.editing);
+        for (const auto& [type, key] : c.keys) {
+            QKeyEvent event(type, key, key == Qt::Key_Shift ? Qt::NoModifier : Qt::ShiftModifier);
+            QCoreApplication::sendEvent(f().Text1, &event);
+        }
         QCoreApplication::processEvents();
-        EXPECT_EQ(f().isHidden(), c.hides) << c.key;
+        EXPECT_EQ(f().isHidden(), c.hides) << c.what;
     }
-    f().restore();
+
+    f().restore(); // Shift+click selects
+    press(f().Text1, Qt::Key_Shift);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(f().Text1->viewport(), &click);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(f().Text1, &up);
+    EXPECT_FALSE(f().isHidden());
+
     press(&f(), Qt::Key_Shift); // the window's own handler
+    QCoreApplication::sendEvent(&f(), &up);
     QCoreApplication::processEvents();
     EXPECT_TRUE(f().isHidden());
+}
+
+TEST_F(Documents, BackFromTheTrayTheKeysGoToTheDocument) {
+    load(book("large.txt", QByteArray(70000, 'L')));
+    f().minimise();
+    fake.tray.clickLeft();
+    EXPECT_FALSE(f().isHidden());
+    EXPECT_EQ(f().focusWidget(), f().text12);
 }
 
 TEST_F(Documents, DroppedFilesOpenInOrderOnThePlainViewOnly) {

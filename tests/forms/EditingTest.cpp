@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,13 +74,16 @@ TEST_F(Editing, ACancelledDialogWritesNothing) {
     EXPECT_EQ(program->m.CurrentFile, QString());
 }
 
-TEST_F(Editing, AFailedWriteIsSaidAndTheTextStaysChanged) {
-    loader::LoadDocument(*program, dir.path()); // a folder passes the existence test
+TEST_F(Editing, AFailedWriteIsSaidAndKeepsTheTextChangedAndItsBackup) {
+    QDir(dir.path()).mkdir(QStringLiteral("book.txt")); // exists, but cannot be written
+    writeFile("book.t", "the edits so far");
+    loader::LoadDocument(*program, file("book.txt"));
     f().Text1->setText(QStringLiteral("text"));
     f().Save->trigger();
     ASSERT_EQ(fake.dialogs.messages.size(), 1);
     EXPECT_EQ(fake.dialogs.messages[0].text, QStringLiteral("文件未保存"));
     EXPECT_TRUE(program->m.TextDirty);
+    EXPECT_EQ(readFile("book.t"), QByteArray("the edits so far"));
 }
 
 TEST_F(Editing, AutoSaveWritesEveryFifthTickWhileEditing) {

@@ -57,6 +57,9 @@ TEST_F(Lifecycle, CommandLineKeepsOnlyTxtPathsWithoutTheirOuterQuotes) {
         {QStringLiteral("/books/a.TXT"), QString()},
         {QStringLiteral("/books/a"), QString()},
         {QStringLiteral("\"/b/a.txt\" \"/b/c.txt\""), QStringLiteral("/b/a.txt\" \"/b/c.txt")},
+        // A relative path is taken from the folder the program was started in.
+        {QStringLiteral("books/../a.txt"), QDir::current().absoluteFilePath("a.txt")},
+        {QStringLiteral("\"b.txt\""), QDir::current().absoluteFilePath("b.txt")},
     };
     for (const auto& c : cases) {
         restart();

@@ -7,8 +7,11 @@
 #include "shell/Lifecycle.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -38,19 +41,49 @@ class Paging : public ProgramFixture {
     }
 };
 
-TEST_F(Paging, PageDownPagesAndRemembersWhereItStarted) {
+TEST_F(Paging, PageStepsPageAndAMovingStepLeavesNoMemo) {
     press(f().Command1);
     const int first = f().Text1->selStart();
     EXPECT_GT(first, 0);
-    EXPECT_EQ(vb::tag(f().Command2), QStringLiteral("0"));
+    EXPECT_EQ(vb::tag(f().Command2), QString());
     press(f().Command1);
-    EXPECT_GT(f().Text1->selStart(), first);
-    EXPECT_EQ(vb::tag(f().Command2), QString::number(first));
     const int second = f().Text1->selStart();
+    EXPECT_GT(second, first);
     press(f().Command2);
     EXPECT_LT(f().Text1->selStart(), second);
-    EXPECT_EQ(vb::tag(f().Command2), QString::number(second));
+    EXPECT_EQ(vb::tag(f().Command2), QString());
     EXPECT_EQ(f().windowTitle(), file("ch1.txt"));
+}
+
+// The memo says the last page-down from this caret did not move; nothing else may leave one
+// that makes "下一页" skip the next document unseen.
+TEST_F(Paging, NoStaleMemoSkipsADocument) {
+    writeFile("ch3.txt", "three");
+    const struct {
+        const char* after;
+        std::function<void()> step;
+    } cases[] = {
+        {"上一页 at the top", [this] { press(f().Command2); }},
+        {"a page-down, then Ctrl+Home",
+         [this] {
+             press(f().Command1);
+             QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+             QCoreApplication::sendEvent(f().Text1, &home);
+             ASSERT_EQ(f().Text1->selStart(), 0);
+         }},
+        {"a file switch",
+         [this] {
+             vb::setTag(f().Command2, QStringLiteral("0")); // stuck at 0 in the last one
+             loader::LoadDocument(*program, file("ch1.txt"));
+         }},
+    };
+    for (const auto& c : cases) {
+        loader::LoadDocument(*program, file("ch1.txt"));
+        c.step();
+        press(f().Command1);
+        EXPECT_EQ(f().windowTitle(), file("ch1.txt")) << c.after;
+        EXPECT_GT(f().Text1->selStart(), 0) << c.after;
+    }
 }
 
 TEST_F(Paging, AtTheEndPageDownOpensTheNextFile) {

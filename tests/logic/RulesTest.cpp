@@ -63,10 +63,20 @@ TEST(Rules, BlanksAreSpacesOnly) {
 }
 
 TEST(Rules, DecimalTextAndSizeClass) {
-    EXPECT_EQ(rules::decimalText(30), QStringLiteral("30"));
-    EXPECT_EQ(rules::decimalText(10.5), QStringLiteral("10.5"));
-    EXPECT_EQ(rules::decimalText(-2), QStringLiteral("-2"));
-    EXPECT_EQ(rules::decimalText(-0.0), QStringLiteral("0"));
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{30, "30"},
+                 {10.5, "10.5"},
+                 {-2, "-2"},
+                 {-0.0, "0"},
+                 {0.00000001, "0.00000001"},
+                 {12345678901234567890.0, "12345678901234567000"},
+                 {0.1 + 0.2, "0.30000000000000004"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(rules::decimalText(c.value), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(rules::numericPrefix(rules::decimalText(c.value)), c.value) << c.text;
+    }
     EXPECT_EQ(rules::sizeClass(0), 1);
     EXPECT_EQ(rules::sizeClass(65535), 64);
     EXPECT_EQ(rules::sizeClass(65536), 65);

@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -82,15 +83,26 @@ std::optional<QString> QtDialogs::openFile(QWidget* owner, const FileRequest& r)
 }
 
 std::optional<QString> QtDialogs::saveFile(QWidget* owner, const FileRequest& r) {
-    QFileDialog dialog(owner, r.title, r.initialFolder, filterOf(r));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOptions(kFileOptions);
-    dialog.setDefaultSuffix(r.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const QString path = dialog.selectedFiles().constFirst();
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    // The dialog itself would ask about the name as typed, and leaves a dotted name such as
+    // "第1.5章" without ".txt": the suffix is added here and the question asked about the file
+    // that will really be written.
+    QString start = r.initialFolder;
+    for (;;) {
+        QFileDialog dialog(owner, r.title, start, filterOf(r));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOptions(kFileOptions | QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
+            dialog.selectedFiles().constFirst().isEmpty())
+            return std::nullopt;
+        const QString path =
+            withDefaultSuffix(dialog.selectedFiles().constFirst(), r.defaultSuffix);
+        if (!QFileInfo::exists(path) ||
+            message(owner, {QFileInfo(path).fileName() + QStringLiteral(" 已存在。\n要替换它吗？"),
+                            r.title, Buttons::YesNo, Icon::Warning, Answer::No}) == Answer::Yes)
+            return path;
+        start = path; // asked again, on the name the user gave
+    }
 }
 
 std::optional<int> QtDialogs::chooseColor(QWidget* owner) {

@@ -1,0 +1,115 @@
+#include "ProgramFixture.h"
+
+#include "platform/controls/DocumentView.h"
+#include "platform/controls/MenuArray.h"
+#include "reader/DocumentLoader.h"
+#include "reader/Form1.h"
+#include "shell/Lifecycle.h"
+#include "text_manager/BrowserLists.h"
+#include "text_manager/Form2.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+#include <functional>
+
+namespace {
+
+// Every way to another document asks first when the text was changed while editing.
+class LeavingChanges : public ProgramFixture {
+  protected:
+    void SetUp() override {
+        writeFile("Options.ini", "[OPTION]\r\nSaveVisible=True\r\nnextfile=True\r\n");
+        lifecycle::Load(*program, QString());
+        QDir().mkpath(file("books"));
+        first = file("books/ch1.txt");
+        second = file("books/ch2.txt");
+        writeFile("books/ch2.txt", "second");
+    }
+    // ch1 on screen, changed, with ch2 before it in the history.
+    void editFirst() {
+        writeFile("books/ch1.txt", "first");
+        loader::LoadDocument(*program, second);
+        loader::LoadDocument(*program, first);
+        f().Text1->setText(QStringLiteral("edited"));
+        ASSERT_TRUE(program->m.TextDirty);
+    }
+    Form1& f() { return program->form1(); }
+
+    void drop() {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(second)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f().Text1->viewport(), &enter);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f().Text1->viewport(), &event);
+    }
+    void mergeRead() {
+        Form2& f2 = program->form2();
+        ASSERT_TRUE(f2.Dir1->setPath(file("books")));
+        for (int i = 0; i < f2.File1->count(); ++i)
+            f2.File1->item(i)->setSelected(f2.File1->item(i)->text() == u"ch2.txt");
+        f2.Command3[0]->click();
+    }
+
+    QString first, second;
+};
+
+TEST_F(LeavingChanges, EveryWayToAnotherDocumentAsksFirst) {
+    const struct {
+        const char* way;
+        std::function<void()> go;
+    } ways[] = {
+        {"open",
+         [this] {
+             fake.dialogs.fileAnswers.enqueue(second);
+             f().open->trigger();
+         }},
+        {"drop", [this] { drop(); }},
+        {"history", [this] { f().Lishi->item(2)->trigger(); }},
+        {"next file", [this] { f().Nextstr->trigger(); }},
+        {"page to the next file",
+         [this] {
+             f().Text1->setSelStart(f().Text1->length());
+             f().Command1->click();
+         }},
+        {"merged reading", [this] { mergeRead(); }},
+    };
+    for (const auto& w : ways) {
+        // Cancel keeps the changed document as it is.
+        editFirst();
+        fake.dialogs.messages.clear();
+        fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Cancel);
+        w.go();
+        ASSERT_EQ(fake.dialogs.messages.size(), 1) << w.way;
+        EXPECT_EQ(fake.dialogs.messages[0].text, QStringLiteral("文件已修改。\n\n是否保存文件？"));
+        EXPECT_EQ(f().Text1->text(), QStringLiteral("edited")) << w.way;
+        EXPECT_EQ(program->m.CurrentFile, first) << w.way;
+        EXPECT_TRUE(program->m.TextDirty) << w.way;
+
+        // Yes writes the changes, then the other document opens.
+        fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
+        w.go();
+        EXPECT_EQ(readFile("books/ch1.txt"), QByteArray("edited\r\n")) << w.way;
+        EXPECT_TRUE(f().activeView()->text().startsWith(QStringLiteral("second"))) << w.way;
+    }
+}
+
+TEST_F(LeavingChanges, NoDiscardsAndUnchangedTextNeverAsks) {
+    editFirst();
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::No);
+    f().Nextstr->trigger();
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("second"));
+    EXPECT_EQ(readFile("books/ch1.txt"), QByteArray("first"));
+
+    fake.dialogs.messages.clear();
+    loader::LoadDocument(*program, first);
+    EXPECT_TRUE(fake.dialogs.messages.isEmpty());
+}
+
+} // namespace
