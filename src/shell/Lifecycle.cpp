@@ -15,6 +15,7 @@
 #include "reader/PageLook.h"
 #include "reader/PositionKeeper.h"
 #include "reader/WindowPlace.h"
+#include "reader/UnsavedCopies.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
@@ -140,6 +141,7 @@ void Load(Program& program, const QString& commandLine) {
     program.platform.tray.add(m.TrayIconData);
     f.show();
     f.positionKeeper->start();
+    unsaved_copies::offer(program);
 }
 
 bool Unload(Program& program) {
@@ -151,9 +153,13 @@ bool Unload(Program& program) {
 
 void EndSession(Program& program) {
     Form1& f = program.form1();
-    if (program.m.TextDirty && f.editingEnabled())
-        if (const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile))
-            document_file::write(*backup, f.activeView()->text(), program.m.CurrentEncoding);
+    if (program.m.TextDirty && f.editingEnabled()) {
+        const QString text = f.activeView()->text();
+        const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile);
+        // Untitled, or beside a document whose folder refuses it: the per-user folder keeps it.
+        if (!backup || !document_file::write(*backup, text, program.m.CurrentEncoding))
+            unsaved_copies::keep(program, text);
+    }
     closeDown(program);
 }
 

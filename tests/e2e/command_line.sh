@@ -11,7 +11,9 @@ export HOME
 printf 'chapter one\r\n' >"$work/books/a.txt"
 
 # Started from the books' folder with a bare name, as a shell user does.
-(cd "$work/books" && start_program a.txt)
+cd "$work/books"
+start_program a.txt
+cd "$work"
 wid=$(wait_for_window)
 close_as_user "$wid" || fail "exit status $?"
 grep -q "^Openpath=$work/books/a.txt"$'\r'"\$" "$work/app/Options.ini" ||

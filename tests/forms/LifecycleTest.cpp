@@ -164,6 +164,45 @@ TEST_F(Lifecycle, TheSessionEndingKeepsChangedTextSettingsAndHistoryWithoutAskin
     EXPECT_FALSE(f().isVisible());
 }
 
+// Changed text with no place beside a document outlives the session in the per-user folder.
+TEST_F(Lifecycle, TheSessionEndingKeepsTextWithoutADocumentAndTheNextStartOffersIt) {
+    const QString copies =
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/qingdengge/unsaved");
+    QDir(copies).removeRecursively();
+    const QString refused = file("no/such/folder/book.txt"); // its folder takes no .t
+    for (const QString& document : {QString(), refused}) {
+        restart();
+        startEditing(document);
+        emit fake.sessionEnd.ending();
+    }
+    ASSERT_EQ(QDir(copies).entryList(QDir::Files).size(), 2);
+
+    // Cancel keeps both; Yes takes the newest back as changed text of its document.
+    for (const Dialogs::Answer answer : {Dialogs::Answer::Cancel, Dialogs::Answer::Yes}) {
+        restart();
+        fake.dialogs.messages.clear();
+        fake.dialogs.messageAnswers.enqueue(answer);
+        lifecycle::Load(*program, QString());
+        ASSERT_EQ(fake.dialogs.messages.size(), 1);
+        EXPECT_EQ(fake.dialogs.messages[0].buttons, Dialogs::Buttons::YesNoCancel);
+        EXPECT_TRUE(fake.dialogs.messages[0].text.contains(QStringLiteral("2份副本")));
+    }
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("改过的文字"));
+    EXPECT_EQ(program->m.CurrentFile, refused);
+    EXPECT_TRUE(program->m.TextDirty);
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files).size(), 1);
+
+    // No deletes what is left; then nothing is asked any more.
+    for (const Dialogs::Answer answer : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {
+        restart();
+        fake.dialogs.messages.clear();
+        fake.dialogs.messageAnswers.enqueue(answer);
+        lifecycle::Load(*program, QString());
+    }
+    EXPECT_TRUE(fake.dialogs.messages.isEmpty());
+    EXPECT_TRUE(QDir(copies).isEmpty());
+}
+
 TEST_F(Lifecycle, DoubleClickSendsTheReaderToTheTrayAndAClickBringsItBack) {
     lifecycle::Load(*program, QString());
     emit f().Text1->dblClick();

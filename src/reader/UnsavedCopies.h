@@ -1,0 +1,18 @@
+#pragma once
+
+class Program;
+class QString;
+
+// Changed text that the end of a session finds with no place beside its document (untitled,
+// or a folder that refused the auto-save copy) is kept in the per-user data folder and
+// offered back at the next start. Nothing there is deleted without the user's word.
+namespace unsaved_copies {
+
+// At the end of a session: keeps the text; false when even that failed.
+bool keep(Program& program, const QString& text);
+// At start-up: one question about the copies left. Yes takes the newest back into the
+// editor as changed text (its copy goes, the text being safe there as any changed text),
+// No deletes them all, Cancel keeps them for the next start.
+void offer(Program& program);
+
+} // namespace unsaved_copies
