@@ -172,6 +172,8 @@ TEST_F(Lifecycle, TheSessionEndingKeepsTextWithoutADocumentAndTheNextStartOffers
     const QString refused = file("no/such/folder/book.txt"); // its folder takes no .t
     for (const QString& document : {QString(), refused}) {
         restart();
+        if (!document.isEmpty()) // the start offers the first copy: kept for later
+            fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Cancel);
         startEditing(document);
         emit fake.sessionEnd.ending();
     }
