@@ -44,7 +44,8 @@ void Save(Program& program) {
     } else if (const std::optional<QString> chosen = program.platform.dialogs.saveFile(
                    &f, {QStringLiteral("保存"), QStringLiteral("文本文件(*.txt)"),
                         QStringLiteral("*.txt"), program.folder(), QStringLiteral("txt")})) {
-        m.CurrentFile = *chosen; // with ".txt", as the replace question named it
+        // The desktop's dialog has added ".txt" already; a name without it still gets it.
+        m.CurrentFile = Dialogs::withDefaultSuffix(*chosen, QStringLiteral("txt"));
         failed = !writeDocument(program, text);
     }
     // The auto-save copy is the only other copy of the edits until a save succeeds.

@@ -16,10 +16,7 @@ std::optional<QString> FakeDialogs::openFile(QWidget*, const FileRequest& reques
 }
 
 std::optional<QString> FakeDialogs::saveFile(QWidget* owner, const FileRequest& request) {
-    const std::optional<QString> typed = openFile(owner, request);
-    if (!typed)
-        return typed;
-    return withDefaultSuffix(*typed, request.defaultSuffix);
+    return openFile(owner, request);
 }
 
 std::optional<int> FakeDialogs::chooseColor(QWidget*) {
