@@ -101,15 +101,19 @@ wait_for_question 保存
 xdotool windowactivate --sync "$question" >/dev/null 2>&1 || true
 xdotool type --delay 50 all
 xdotool key Return
+# The question is a window titled 保存 other than the file dialog the name was typed in.
+file_dialog="$question"
 asked=""
 for _ in $(seq 100); do
-    asked=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^保存$' 2>/dev/null | wc -l)
-    [ "$asked" -ge 2 ] && break
+    for id in $(xdotool search --all --onlyvisible --pid "$app_pid" --name '^保存$' 2>/dev/null); do
+        [ "$id" != "$file_dialog" ] && asked=yes
+    done
+    [ -n "$asked" ] && break
     sleep 0.1
 done
-[ "$asked" -ge 2 ] || fail "no question before replacing all.txt"
-xdotool key Escape # not replaced
-sleep 0.3
+[ -n "$asked" ] || fail "no question before replacing all.txt"
+xdotool key Escape # not replaced: the file dialog comes back
+sleep 1
 xdotool key Escape # the save dialog cancelled
 cmp -s "$work/expected.txt" "$work/app/all.txt" || fail "all.txt changed without a yes"
 
