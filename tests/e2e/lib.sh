@@ -154,3 +154,14 @@ any_title() {
     if xprop -id "$1" _NET_WM_NAME 2>/dev/null | grep -q '='; then echo "$t"; return; fi
     xprop -id "$1" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p'
 }
+
+# Ends the reader as a session end does and waits for it: it must stop, with status 0.
+terminate_program() {
+    kill -TERM "$app_pid"
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the reader did not stop"
+    wait "$app_pid" || fail "exit status $?: $(cat "$work/app.log")"
+}

@@ -10,13 +10,7 @@ mkdir -p "$HOME"
 printf 'text' > "$work/a.txt"
 start_program "$work/a.txt"
 wait_for_window >/dev/null
-kill -TERM "$app_pid"
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the reader did not stop"
-wait "$app_pid" || fail "exit status $?"
+terminate_program
 grep -q '^Openpath='"$work/a.txt" "$work/app/Options.ini" || fail "Options.ini lacks the document"
 [ "$(stat -c %s "$work/app/Lishi.ly")" -eq 630 ] || fail "Lishi.ly was not kept"
 echo "e2e session_end: ok"

@@ -143,13 +143,7 @@ click_at 2640 560
 xdotool key ctrl+a
 click_at 4267 4087
 wait_for_question 青灯阁
-kill -TERM "$app_pid"
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the reader did not stop"
-wait "$app_pid" || fail "exit status $?: $(cat "$work/app.log")"
+terminate_program
 [ "$(ls "$books" | wc -l)" -eq 12 ] || fail "files went at the session's end: $(ls "$books")"
 [ -f "$work/app/Options.ini" ] || fail "Options.ini was not kept"
 echo "e2e text_manager: ok"
