@@ -5,7 +5,9 @@
 #include "fake/FakePlatform.h"
 #include "platform/codec/Codec.h"
 #include "platform/codec/Detect.h"
+#include "platform/controls/DocumentView.h"
 #include "reader/DocumentLoader.h"
+#include "reader/Form1.h"
 #include "shell/Lifecycle.h"
 #include "shell/Program.h"
 
@@ -108,8 +110,8 @@ int main(int argc, char** argv) {
                      {"UTF-16LE, BOM", codec::Encoding::Utf16Le, true},
                      {"Big5", codec::Encoding::Big5, false}};
 
-    std::printf("%-18s %5s %10s %10s %10s %8s\n", "encoding", "MB", "detect ms", "decode ms",
-                "open ms", "detect %");
+    std::printf("%-18s %5s %12s %10s %10s %10s %8s\n", "encoding", "MB", "whole det ms",
+                "detect ms", "decode ms", "open ms", "detect %");
     QTemporaryDir dir;
     for (int mb : sizes) {
         for (const auto& e : encodings) {
@@ -124,14 +126,22 @@ int main(int argc, char** argv) {
             out.close();
 
             codec::Encoding found = codec::Encoding::Gb18030;
-            const double detect = bestMilliseconds(5, [&] { found = codec::detect(bytes); });
+            const double whole = bestMilliseconds(5, [&] { found = codec::detect(bytes); });
+            // What the open looks at: a file over 2 MB is told by its first 256 KB.
+            const QByteArrayView looked =
+                bytes.size() > (2 << 20) ? QByteArrayView(bytes).first(256 << 10) : bytes;
+            const double detect = bestMilliseconds(5, [&] { codec::detect(looked); });
             const double decode = bestMilliseconds(3, [&] { codec::decode(found, bytes).size(); });
             FakePlatform fake;
             Program program(fake.platform, dir.path());
             lifecycle::Load(program, QString());
-            const double open = bestMilliseconds(2, [&] { loader::LoadDocument(program, path); });
-            std::printf("%-18s %5d %10.1f %10.1f %10.1f %7.1f%%%s\n", e.label, mb, detect, decode,
-                        open, 100 * detect / open,
+            // Until the whole text is in the view: a large one is read on in the background.
+            const double open = bestMilliseconds(2, [&] {
+                loader::LoadDocument(program, path);
+                program.form1().activeView()->length();
+            });
+            std::printf("%-18s %5d %12.1f %10.1f %10.1f %10.1f %7.1f%%%s\n", e.label, mb, whole,
+                        detect, decode, open, 100 * detect / open,
                         found == e.encoding ? "" : "   (detected otherwise)");
         }
     }

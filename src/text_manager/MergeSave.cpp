@@ -2,8 +2,10 @@
 
 #include "BrowserLists.h"
 #include "Form2.h"
+#include "Merging.h"
 #include "OperationNotices.h"
 #include "platform/FileSystem.h"
+#include "reader/DocumentFile.h"
 #include "shell/Helpers.h"
 #include "shell/Messages.h"
 #include "shell/Program.h"
@@ -55,19 +57,34 @@ bool backUp(Program& program, const QStringList& sources) {
     return false;
 }
 
-// The sources' bytes one after another, nothing between them, nothing converted; the name
-// of the first source that cannot be read otherwise.
-std::optional<QByteArray> mergedBytes(const QStringList& sources, QString& unreadable) {
-    QByteArray merged;
+// The sources' bytes with their encodings; the name of the first source that cannot be read
+// otherwise.
+std::optional<QList<merging::Source>> readSources(Program& program, const QStringList& sources,
+                                                  QString& unreadable) {
+    QList<merging::Source> read;
     for (const QString& source : sources) {
         const std::optional<QByteArray> bytes = fs::readAll(source);
         if (!bytes) {
             unreadable = nameOf(source);
             return std::nullopt;
         }
-        merged += *bytes;
+        read.append({nameOf(source), *bytes,
+                     codec::documentEncoding(
+                         *bytes, document_file::chosenEncoding(program.extra(), source))});
     }
-    return merged;
+    return read;
+}
+
+// The completion message; it names the sources whose text was converted.
+QString mergedNotice(const merging::Merged& merged) {
+    const QString notice = QStringLiteral("文本合并完毕,请继续阅读");
+    if (merged.converted.isEmpty())
+        return notice;
+    QStringList names;
+    for (const QString& name : merged.converted)
+        names.append(quoted(name));
+    return notice + QStringLiteral("\n\n以下文件的编码与第一个不同，已转换为") +
+           codec::name(merged.encoding.encoding) + QStringLiteral("：\n") + names.join(u'\n');
 }
 
 } // namespace
@@ -95,21 +112,23 @@ void MergeSave(Program& program) {
             return;
         }
     QString unreadable;
-    const std::optional<QByteArray> merged = mergedBytes(sources, unreadable);
-    if (!merged) {
+    const std::optional<QList<merging::Source>> read = readSources(program, sources, unreadable);
+    if (!read) {
         tell(program,
              QStringLiteral("无法读取") + quoted(unreadable) + QStringLiteral("，文本未合并。"));
         return;
     }
+    const merging::Merged merged = merging::join(*read);
     // The sources move only once the merged file is safely on disk.
-    if (const fs::Failure failure = fs::writeFile(*output, *merged); failure != fs::Failure::None) {
+    if (const fs::Failure failure = fs::writeFile(*output, merged.bytes);
+        failure != fs::Failure::None) {
         tell(program, QStringLiteral("文本未合并：") + failureText(failure) +
                           QStringLiteral("。原文件都未改动。"));
         return;
     }
     const bool complete = !f2.Check2->isChecked() || backUp(program, sources);
     if (complete)
-        done(program, QStringLiteral("文本合并完毕,请继续阅读"));
+        done(program, mergedNotice(merged));
     refresh(f2);
 }
 

@@ -56,7 +56,8 @@ void SplitSave(Program& program) {
         ++k;
         const QString part = QString::number(k) + QStringLiteral(".txt");
         if (const fs::Failure failure = fs::writeFile(
-                QDir(folder).filePath(part), splitter::partFileBytes(body), fs::Flush::Later);
+                QDir(folder).filePath(part), splitter::partFileBytes(body, c->encodings.first()),
+                fs::Flush::Later);
             failure != fs::Failure::None) {
             tell(program, QStringLiteral("文本分割未完成：") + quoted(part) +
                               QStringLiteral("未能写入（") + failureText(failure) +

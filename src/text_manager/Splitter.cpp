@@ -1,6 +1,6 @@
 #include "Splitter.h"
 
-#include "platform/AnsiCodec.h"
+#include "platform/codec/Codec.h"
 #include "shell/Rules.h"
 
 #include <QRegularExpression>
@@ -79,8 +79,8 @@ QString partFileText(const QString& body) {
     return body + QStringLiteral("\r\n") + kFooter + QStringLiteral("\r\n");
 }
 
-QByteArray partFileBytes(const QString& body) {
-    return ansi::encode(partFileText(body));
+QByteArray partFileBytes(const QString& body, codec::DocumentEncoding encoding) {
+    return codec::encodeDocument(partFileText(body), encoding);
 }
 
 QString sizeEstimate(double charactersPerPart) {

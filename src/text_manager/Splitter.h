@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/codec/Encoding.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,8 +46,8 @@ QStringList SplitIntoParts(const QString& text, int partLength);
 
 // A part file's text: the body, a line end, the footer line, a line end.
 QString partFileText(const QString& body);
-// A part file's bytes in the documents' code page.
-QByteArray partFileBytes(const QString& body);
+// A part file's bytes in the source's encoding, byte-order mark included.
+QByteArray partFileBytes(const QString& body, codec::DocumentEncoding encoding);
 
 // "约NK": the size of one part at two bytes a character, from the box's value.
 QString sizeEstimate(double charactersPerPart);

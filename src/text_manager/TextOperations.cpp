@@ -3,9 +3,9 @@
 #include "BrowserLists.h"
 #include "Form2.h"
 #include "OperationNotices.h"
-#include "platform/AnsiCodec.h"
 #include "platform/FileSystem.h"
 #include "platform/controls/DocumentView.h"
+#include "reader/DocumentFile.h"
 #include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
@@ -42,7 +42,10 @@ std::optional<Collected> CollectSelectedText(Program& program, Mode mode) {
         const std::optional<QByteArray> bytes = fs::readAll(path);
         if (!bytes)
             c.unreadable.append(name);
-        c.text += ansi::decode(bytes.value_or(QByteArray()));
+        const codec::DecodedText document = codec::decodeDocument(
+            bytes.value_or(QByteArray()), document_file::chosenEncoding(program.extra(), path));
+        c.text += document.text;
+        c.encodings.append(document.encoding);
         if (mode == Mode::MergeRead)
             c.text += QStringLiteral("\r\n");
     }
@@ -91,6 +94,7 @@ void MergeRead(Program& program) {
     if (!c->unreadable.isEmpty())
         tell(program, QStringLiteral("以下文件无法读取，未能显示：\n") + c->unreadable.join(u'\n'));
     m.CurrentFile = c->lastPath;
+    m.CurrentEncoding = c->encodings.last(); // saved over the last file, as read from it
     const QString text = rules::trimBlanks(c->text);
     const bool large = c->sizeTotal > kLargestSmallClass;
     f.showView(large)->setText(text);
@@ -103,6 +107,7 @@ void MergeRead(Program& program) {
         f2.hide();
         f.restore();
         m.CurrentFile.clear();
+        m.CurrentEncoding = {}; // an untitled text
         f.setWindowTitle(QStringLiteral("多文本合并阅读"));
     } else {
         f2.HideAfterRead = true;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/codec/Encoding.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,11 +16,12 @@ namespace text_ops {
 enum class Mode { MergeRead, Split };
 
 struct Collected {
-    QString text;           // the files' texts in list order
-    QString lastPath;       // the last file read
-    QString baseName;       // its name without ".txt"
-    int sizeTotal = 0;      // kilobyte size classes, summed
-    QStringList unreadable; // names of the selected files that could not be read
+    QString text;                             // the files' texts in list order
+    QString lastPath;                         // the last file read
+    QString baseName;                         // its name without ".txt"
+    int sizeTotal = 0;                        // kilobyte size classes, summed
+    QStringList unreadable;                   // names of the selected files that could not be read
+    QList<codec::DocumentEncoding> encodings; // each file's, in list order
 };
 
 // Reads the selected files of File1; nullopt when nothing is selected.

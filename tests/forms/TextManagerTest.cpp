@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "platform/AnsiCodec.h"
+#include "platform/codec/Codec.h"
 #include "platform/controls/DocumentView.h"
 #include "platform/linux/QtDialogs.h"
 #include "reader/DocumentLoader.h"
@@ -265,6 +266,54 @@ TEST_F(TextManager, MergeReadFromTheButtonShowsTheJoinedTexts) {
     EXPECT_TRUE(program->m.TextDirty);
 }
 
+TEST_F(TextManager, MergedReadingReadsEachFileInItsOwnEncoding) {
+    put("1.txt", codec::encodeDocument(QStringLiteral("第一章"), {codec::Encoding::Utf8, true}));
+    put("2.txt", codec::encode(codec::Encoding::Gb18030, QStringLiteral("第二章 风起云涌")));
+    put("3.txt", codec::encode(codec::Encoding::Utf16Be, QStringLiteral("第三章\r\n")));
+    browse();
+    f2().show();
+    select({"1.txt", "2.txt", "3.txt"});
+    f2().HideAfterRead = false; // the window stays: the text is saved over the last file
+    f2().Command3[0]->click();
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("第一章\r\n第二章 风起云涌\r\n第三章\r\n\r\n"));
+    EXPECT_EQ(program->m.CurrentEncoding,
+              (codec::DocumentEncoding{codec::Encoding::Utf16Be, false}));
+
+    f2().Command3[0]->click(); // the window goes: an untitled text
+    EXPECT_EQ(program->m.CurrentFile, QString());
+    EXPECT_EQ(program->m.CurrentEncoding, codec::DocumentEncoding{});
+}
+
+TEST_F(TextManager, MergeSaveConvertsSourcesInAnotherEncodingAndSaysSo) {
+    put("1.txt",
+        codec::encodeDocument(QStringLiteral("第一章\r\n"), {codec::Encoding::Utf8, true}));
+    put("2.txt",
+        codec::encodeDocument(QStringLiteral("第二章\r\n"), {codec::Encoding::Utf8, true}));
+    put("z.txt",
+        codec::encode(codec::Encoding::Gb18030, QStringLiteral("第三章 风起云涌，天地变色。\r\n")));
+    browse();
+    select({"1.txt", "2.txt"});
+    fake.dialogs.fileAnswers.enqueue(folder + QStringLiteral("/same.txt"));
+    f2().Command1->click();
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/same.txt")),
+              codec::encodeDocument(QStringLiteral("第一章\r\n第二章\r\n"),
+                                    {codec::Encoding::Utf8, true}));
+    EXPECT_EQ(fake.dialogs.messages.last().text, QStringLiteral("文本合并完毕,请继续阅读"));
+
+    browse();
+    select({"same.txt", "z.txt"});
+    fake.dialogs.fileAnswers.enqueue(folder + QStringLiteral("/mixed.txt"));
+    f2().Command1->click();
+    EXPECT_EQ(
+        bytesOf(folder + QStringLiteral("/mixed.txt")),
+        codec::encodeDocument(QStringLiteral("第一章\r\n第二章\r\n第三章 风起云涌，天地变色。\r\n"),
+                              {codec::Encoding::Utf8, true}));
+    EXPECT_EQ(
+        fake.dialogs.messages.last().text,
+        QStringLiteral("文本合并完毕,请继续阅读\n\n以下文件的编码与第一个不同，已转换为UTF-8："
+                       "\n“z.txt”"));
+}
+
 TEST_F(TextManager, AClickInTheListOpensThatFileAndKeepsTheWindow) {
     put("a.txt", "AB");
     browse();
@@ -301,6 +350,16 @@ TEST_F(TextManager, SplitWritesNumberedPartsIntoAFolderNamedAfterTheLastFile) {
     EXPECT_EQ(fake.dialogs.messages.last().text, QStringLiteral("文本分割完毕,请继续阅读"));
     EXPECT_EQ(f2().Dir1->path(), parts);
     EXPECT_EQ(program->m.ManagerDir, parts);
+
+    // A source in UTF-16 with a byte-order mark gives parts in UTF-16 with one.
+    put("c.txt",
+        codec::encodeDocument(QString(5000, QChar(0x5B57)), {codec::Encoding::Utf16Le, true}));
+    browse();
+    select({"c.txt"});
+    f2().Command3[1]->click();
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/c/1.txt")),
+              codec::encodeDocument(splitter::partFileText(QString(5000, QChar(0x5B57))),
+                                    {codec::Encoding::Utf16Le, true}));
 }
 
 TEST_F(TextManager, PartSizeBoxShowsItsEstimate) {
