@@ -101,7 +101,8 @@ scene_safe_reading() {
     # The text bar as the target, a few characters every second.
     settings option10=False option12=True text2str=16 text3str=1
     xterm -geometry 100x24+120+330 -title "终端" -e bash -c 'ls -l /usr/share | head -40; exec cat' &
-    pids+=("$!")
+    local terminal_pid=$!
+    pids+=("$terminal_pid")
     local term reader bar
     for _ in $(seq 100); do
         term=$(xdotool search --onlyvisible --name '^终端$' 2>/dev/null | head -n1) && [ -n "$term" ] && break
@@ -117,7 +118,9 @@ scene_safe_reading() {
     bar=$(xdotool search --onlyvisible --pid "$app_pid" | head -n1)
     shot safe-reading-bar "$term" "$bar"
     stop_program
-    kill "${pids[-1]}" 2>/dev/null || true
+    # Gone before the next scene, whose shots would show it at their edges.
+    kill "$terminal_pid" 2>/dev/null || true
+    wait "$terminal_pid" 2>/dev/null || true
 }
 
 scene_text_management() {
