@@ -23,12 +23,21 @@ void chooseEncoding(ExtraSettings& settings, const QString& path, codec::Encodin
     settings.setValue(ExtraSettings::fileKey(kEncodingsGroup, path), codec::name(encoding));
 }
 
-bool write(const QString& path, const QString& text, codec::DocumentEncoding encoding) {
+std::optional<codec::DocumentEncoding> write(const QString& path, const QString& text,
+                                             codec::DocumentEncoding encoding) {
     if (path.isEmpty())
-        return false;
-    const bool closed = text.isEmpty() || endsWithLineBreak(text);
-    return fs::writeAll(
-        path, codec::encodeDocument(closed ? text : text + QStringLiteral("\r\n"), encoding));
+        return std::nullopt;
+    const QString closed =
+        text.isEmpty() || endsWithLineBreak(text) ? text : text + QStringLiteral("\r\n");
+    bool held = true;
+    QByteArray bytes = codec::encodeDocument(closed, encoding, &held);
+    if (!held) {
+        encoding = codec::kHoldsEverything;
+        bytes = codec::encodeDocument(closed, encoding);
+    }
+    if (!fs::writeAll(path, bytes))
+        return std::nullopt;
+    return encoding;
 }
 
 std::optional<QString> backupPath(const QString& document) {

@@ -17,8 +17,11 @@ std::optional<codec::Encoding> chosenEncoding(const ExtraSettings& settings, con
 void chooseEncoding(ExtraSettings& settings, const QString& path, codec::Encoding encoding);
 
 // The text followed by CR LF unless it is empty or ends with a line break already (so an
-// unchanged document saves back as it was), creating or replacing the file safely.
-bool write(const QString& path, const QString& text, codec::DocumentEncoding encoding);
+// unchanged document saves back as it was), creating or replacing the file safely. A text the
+// encoding cannot hold is written in UTF-8 instead, so that no character becomes "?". Returns
+// the encoding written; nullopt when the file could not be written.
+std::optional<codec::DocumentEncoding> write(const QString& path, const QString& text,
+                                             codec::DocumentEncoding encoding);
 
 // The auto-save copy of a .txt document: its path without the last two characters
 // ("第3章.txt" → "第3章.t"); none for other names, whose cut could name an unrelated file.

@@ -8,6 +8,7 @@
 #include "shell/Program.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace editing {
@@ -19,13 +20,26 @@ QClipboard* clipboard() {
     return QGuiApplication::clipboard();
 }
 
-// Writes the text; a failure is said, and the document stays marked as changed.
+// Writes the text; a failure is said, and the document stays marked as changed. Written in
+// UTF-8 because its encoding could not hold the text, it says so and is read so from now on.
 bool writeDocument(Program& program, const QString& text) {
     Module1& m = program.m;
     Form1& f = program.form1();
-    if (!document_file::write(m.CurrentFile, text, m.CurrentEncoding)) {
+    const std::optional<codec::DocumentEncoding> written =
+        document_file::write(m.CurrentFile, text, m.CurrentEncoding);
+    if (!written) {
         program.platform.dialogs.message(&f, fileNotSavedMessage());
         return false;
+    }
+    if (*written != m.CurrentEncoding) {
+        program.platform.dialogs.message(
+            &f, {u'“' + QFileInfo(m.CurrentFile).fileName() + QStringLiteral("”中有") +
+                     codec::name(m.CurrentEncoding.encoding) +
+                     QStringLiteral("编码容不下的字符，已改用") + codec::name(written->encoding) +
+                     QStringLiteral("保存。"),
+                 QStringLiteral("青灯阁")});
+        m.CurrentEncoding = *written;
+        document_file::chooseEncoding(program.extra(), m.CurrentFile, written->encoding);
     }
     m.TextDirty = false;
     f.setWindowTitle(m.CurrentFile);
@@ -69,13 +83,7 @@ bool SaveChangesFirst(Program& program) {
         f.restore();
         return false;
     }
-    if (answer == Dialogs::Answer::Yes &&
-        (!document_file::write(m.CurrentFile, f.activeView()->text(), m.CurrentEncoding) ||
-         !PathExists(m.CurrentFile))) {
-        dialogs.message(&f, fileNotSavedMessage());
-        return false;
-    }
-    return true;
+    return answer == Dialogs::Answer::No || writeDocument(program, f.activeView()->text());
 }
 
 void AutoSaveTick(Program& program) {

@@ -83,8 +83,8 @@ QString mergedNotice(const merging::Merged& merged) {
     QStringList names;
     for (const QString& name : merged.converted)
         names.append(quoted(name));
-    return notice + QStringLiteral("\n\n以下文件的编码与第一个不同，已转换为") +
-           codec::name(merged.encoding.encoding) + QStringLiteral("：\n") + names.join(u'\n');
+    return notice + QStringLiteral("\n\n合并后的文件是") + codec::name(merged.encoding.encoding) +
+           QStringLiteral("编码，以下文件已转换：\n") + names.join(u'\n');
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "OperationNotices.h"
 #include "Splitter.h"
 #include "platform/FileSystem.h"
+#include "platform/codec/Codec.h"
 #include "shell/Messages.h"
 #include "shell/Program.h"
 
@@ -50,14 +51,18 @@ void SplitSave(Program& program) {
     }
     // Parts are copies of text the sources still hold: waiting for the disk after each one
     // would make thousands of parts take a minute.
+    // The first file's encoding, unless a file in another one had characters it cannot hold.
+    const codec::DocumentEncoding encoding = codec::holds(c->encodings.first().encoding, c->text)
+                                                 ? c->encodings.first()
+                                                 : codec::kHoldsEverything;
     splitter::PartCutter cutter(c->text, *length);
     qint64 k = 0;
     for (QString body; cutter.next(body);) {
         ++k;
         const QString part = QString::number(k) + QStringLiteral(".txt");
-        if (const fs::Failure failure = fs::writeFile(
-                QDir(folder).filePath(part), splitter::partFileBytes(body, c->encodings.first()),
-                fs::Flush::Later);
+        if (const fs::Failure failure =
+                fs::writeFile(QDir(folder).filePath(part), splitter::partFileBytes(body, encoding),
+                              fs::Flush::Later);
             failure != fs::Failure::None) {
             tell(program, QStringLiteral("文本分割未完成：") + quoted(part) +
                               QStringLiteral("未能写入（") + failureText(failure) +

@@ -94,6 +94,25 @@ TEST_F(Encodings, TheAutoSaveCopyIsWrittenInTheDocumentsEncoding) {
     EXPECT_EQ(readFile("book.t"), in(Encoding::Utf16Le, QStringLiteral("改过的一行\r\n"), true));
 }
 
+TEST_F(Encodings, ATextItsEncodingCannotHoldIsSavedInUtf8AndSaysSo) {
+    const QString path = open(QStringLiteral("book.txt"), in(Encoding::Big5, kTraditional));
+    document_file::chooseEncoding(program->extra(), path, Encoding::Big5);
+    const QString edited = kTraditional + QStringLiteral("这是简体字\r\n"); // not in Big5
+    f().Text1->setText(edited);
+    for (int i = 0; i < 5; ++i)
+        editing::AutoSaveTick(*program);
+    EXPECT_EQ(readFile("book.t"), edited.toUtf8());
+
+    f().Save->trigger();
+    EXPECT_EQ(readFile("book.txt"), edited.toUtf8());
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_EQ(fake.dialogs.messages[0].text,
+              QStringLiteral("“book.txt”中有Big5编码容不下的字符，已改用UTF-8保存。"));
+    EXPECT_EQ(program->m.CurrentEncoding, (codec::DocumentEncoding{Encoding::Utf8, false}));
+    EXPECT_EQ(document_file::chosenEncoding(program->extra(), path), Encoding::Utf8);
+    EXPECT_FALSE(program->m.TextDirty);
+}
+
 TEST_F(Encodings, AnUntitledTextIsSavedInGb18030) {
     open(QStringLiteral("book.txt"), in(Encoding::Utf8, kChapter, true));
     f().QIKONG->trigger();

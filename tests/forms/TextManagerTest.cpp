@@ -308,10 +308,9 @@ TEST_F(TextManager, MergeSaveConvertsSourcesInAnotherEncodingAndSaysSo) {
         bytesOf(folder + QStringLiteral("/mixed.txt")),
         codec::encodeDocument(QStringLiteral("第一章\r\n第二章\r\n第三章 风起云涌，天地变色。\r\n"),
                               {codec::Encoding::Utf8, true}));
-    EXPECT_EQ(
-        fake.dialogs.messages.last().text,
-        QStringLiteral("文本合并完毕,请继续阅读\n\n以下文件的编码与第一个不同，已转换为UTF-8："
-                       "\n“z.txt”"));
+    EXPECT_EQ(fake.dialogs.messages.last().text,
+              QStringLiteral("文本合并完毕,请继续阅读\n\n合并后的文件是UTF-8编码，以下文件已转换："
+                             "\n“z.txt”"));
 }
 
 TEST_F(TextManager, AClickInTheListOpensThatFileAndKeepsTheWindow) {
@@ -360,6 +359,18 @@ TEST_F(TextManager, SplitWritesNumberedPartsIntoAFolderNamedAfterTheLastFile) {
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/c/1.txt")),
               codec::encodeDocument(splitter::partFileText(QString(5000, QChar(0x5B57))),
                                     {codec::Encoding::Utf16Le, true}));
+
+    // Big5 first, then simplified characters Big5 cannot hold: parts in UTF-8, no "?".
+    const QString traditional =
+        QStringLiteral("夜深了，青燈下的書頁翻了又翻，窗外的風吹過竹林，沙沙作響。").repeated(100);
+    const QString simplified = QStringLiteral("这里").repeated(1500);
+    put("d1.txt", codec::encode(codec::Encoding::Big5, traditional));
+    put("d2.txt", codec::encode(codec::Encoding::Gb18030, simplified));
+    browse();
+    select({"d1.txt", "d2.txt"});
+    f2().Command3[1]->click();
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/d2/1.txt")),
+              splitter::partFileText((traditional + simplified).left(5000)).toUtf8());
 }
 
 TEST_F(TextManager, PartSizeBoxShowsItsEstimate) {

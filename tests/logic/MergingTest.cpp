@@ -37,4 +37,14 @@ TEST(Merging, SourcesInAnotherEncodingAreConvertedToTheFirstsAndNamed) {
     EXPECT_EQ(merged.converted, (QStringList{QStringLiteral("2.txt"), QStringLiteral("4.txt")}));
 }
 
+TEST(Merging, AnEncodingThatCannotHoldAConvertedTextGivesWayToUtf8) {
+    const merging::Merged merged =
+        merging::join({source("1.txt", QStringLiteral("第一章 青燈\r\n"), Encoding::Big5, false),
+                       source("2.txt", QStringLiteral("第二章 这里\r\n"), Encoding::Gb18030, false),
+                       source("3.txt", QStringLiteral("第三章\r\n"), Encoding::Utf8, true)});
+    EXPECT_EQ(merged.bytes, QStringLiteral("第一章 青燈\r\n第二章 这里\r\n第三章\r\n").toUtf8());
+    EXPECT_EQ(merged.encoding, codec::kHoldsEverything);
+    EXPECT_EQ(merged.converted, (QStringList{QStringLiteral("1.txt"), QStringLiteral("2.txt")}));
+}
+
 } // namespace

@@ -93,7 +93,7 @@ class CodePage final {
   public:
     CodePage(const char* charset, bool fourByte);
     QString decode(QByteArrayView bytes) const;
-    QByteArray encode(QStringView text) const;
+    QByteArray encode(QStringView text, bool* held) const;
 
   private:
     // Gives the character to the sequence unless an earlier sequence has it already.
@@ -203,7 +203,7 @@ QString CodePage::decode(QByteArrayView bytes) const {
     return out.take();
 }
 
-QByteArray CodePage::encode(QStringView text) const {
+QByteArray CodePage::encode(QStringView text, bool* held) const {
     ByteBuffer out(text.size() * 4);
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -225,6 +225,8 @@ QByteArray CodePage::encode(QStringView text) const {
         }
         if (bytes == 0) {
             out.put('?'); // a character this code page cannot hold
+            if (held)
+                *held = false;
             continue;
         }
         if (bytes > 0xFFFF) {
@@ -253,16 +255,16 @@ QString decodeGb18030(QByteArrayView bytes) {
     return gb18030().decode(bytes);
 }
 
-QByteArray encodeGb18030(QStringView text) {
-    return gb18030().encode(text);
+QByteArray encodeGb18030(QStringView text, bool* held) {
+    return gb18030().encode(text, held);
 }
 
 QString decodeBig5(QByteArrayView bytes) {
     return big5().decode(bytes);
 }
 
-QByteArray encodeBig5(QStringView text) {
-    return big5().encode(text);
+QByteArray encodeBig5(QStringView text, bool* held) {
+    return big5().encode(text, held);
 }
 
 } // namespace codec

@@ -24,7 +24,7 @@ QString decode(Encoding encoding, QByteArrayView bytes) {
     return decodeGb18030(bytes);
 }
 
-QByteArray encode(Encoding encoding, QStringView text) {
+QByteArray encode(Encoding encoding, QStringView text, bool* held) {
     switch (encoding) {
     case Encoding::Gb18030:
         break;
@@ -37,9 +37,9 @@ QByteArray encode(Encoding encoding, QStringView text) {
     case Encoding::Utf32Be:
         return encodeUtf32(text, encoding == Encoding::Utf32Le);
     case Encoding::Big5:
-        return encodeBig5(text);
+        return encodeBig5(text, held);
     }
-    return encodeGb18030(text);
+    return encodeGb18030(text, held);
 }
 
 DocumentEncoding documentEncoding(QByteArrayView bytes, std::optional<Encoding> chosen) {
@@ -82,10 +82,16 @@ qsizetype afterLastLineFeed(Encoding encoding, QByteArrayView bytes) {
     return 0;
 }
 
-QByteArray encodeDocument(QStringView text, DocumentEncoding encoding) {
+QByteArray encodeDocument(QStringView text, DocumentEncoding encoding, bool* held) {
     QByteArray out = encoding.bom ? byteOrderMark(encoding.encoding).toByteArray() : QByteArray();
-    out += encode(encoding.encoding, text);
+    out += encode(encoding.encoding, text, held);
     return out;
+}
+
+bool holds(Encoding encoding, QStringView text) {
+    bool held = true;
+    encode(encoding, text, &held);
+    return held;
 }
 
 } // namespace codec

@@ -12,7 +12,10 @@
 namespace codec {
 
 QString decode(Encoding encoding, QByteArrayView bytes);
-QByteArray encode(Encoding encoding, QStringView text);
+// A character the encoding cannot hold (Big5 has no simplified characters) is written as "?"
+// and makes `held` false; the Unicode encodings hold every character.
+QByteArray encode(Encoding encoding, QStringView text, bool* held = nullptr);
+bool holds(Encoding encoding, QStringView text);
 
 struct DecodedText {
     QString text; // without the byte-order mark
@@ -30,6 +33,6 @@ DecodedText decodeDocument(QByteArrayView bytes, std::optional<Encoding> chosen 
 // decoded whole. The bytes begin at a character of the encoding.
 qsizetype afterLastLineFeed(Encoding encoding, QByteArrayView bytes);
 // The bytes of a document file: the byte-order mark when it had one, then the text.
-QByteArray encodeDocument(QStringView text, DocumentEncoding encoding);
+QByteArray encodeDocument(QStringView text, DocumentEncoding encoding, bool* held = nullptr);
 
 } // namespace codec

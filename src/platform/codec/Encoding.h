@@ -23,6 +23,10 @@ struct DocumentEncoding {
     bool operator==(const DocumentEncoding&) const = default;
 };
 
+// What a text is written in where its own encoding cannot hold it, so that no character is
+// ever saved as "?".
+inline constexpr DocumentEncoding kHoldsEverything{Encoding::Utf8, false};
+
 // The name shown in the menu and kept in the settings ("GB18030", "UTF-8", "Big5" …).
 QString name(Encoding encoding);
 std::optional<Encoding> fromName(QStringView name);
