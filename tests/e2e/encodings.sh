@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Novels in UTF-8, UTF-16 (with its byte-order mark) and Big5 open right without being told:
-# safe reading shows their characters in another window's title, and saving the unchanged
-# document from the menu gives back its bytes.
+# Novels in UTF-8, UTF-16 (with and without a byte-order mark), Big5 and GB18030 open right
+# without being told: safe reading shows their characters in another window's title, and
+# saving the unchanged document from the menu gives back its bytes.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop
@@ -20,8 +20,8 @@ is_step() { # window: a step is four characters of the novel
 }
 
 open_foreign_window a "窗口A"
-for encoding in UTF-8 UTF-16 BIG5; do
-    # iconv's UTF-16 writes a byte-order mark.
+for encoding in UTF-8 UTF-16 UTF-16BE BIG5 GB18030; do
+    # iconv's UTF-16 writes a byte-order mark, its UTF-16BE none.
     printf '%s\r\n' "$text" | iconv -f utf-8 -t "$encoding" > "$work/novel.txt"
     cp "$work/novel.txt" "$work/original.txt"
     touch -d '2001-01-01' "$work/novel.txt" # so that the save shows in its time
