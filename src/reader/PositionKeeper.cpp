@@ -4,6 +4,7 @@
 #include "History.h"
 #include "ReadingPlace.h"
 #include "WindowPlace.h"
+#include "platform/controls/MenuArray.h"
 #include "platform/controls/VbTimer.h"
 #include "shell/Program.h"
 #include "shell/SettingsStore.h"
@@ -33,6 +34,10 @@ void PositionKeeper::tick() {
     }
     ++ticksSinceWrite_;
     const bool moved = file != writtenFile_ || position != writtenPosition_;
+    // Writing rebuilds the history menu: never while the user is choosing from it, where an
+    // entry whose file has gone would hand its place to the next one under the pointer.
+    if (program_.form1().Lishi->shown())
+        return;
     if ((moved && stillTicks_ >= kSettleTicks) || ticksSinceWrite_ >= kEveryTicks)
         write();
 }

@@ -38,6 +38,10 @@ void MenuArray::unloadLast() {
     last->deleteLater();
 }
 
+bool MenuArray::shown() const {
+    return menu_->isVisible();
+}
+
 void MenuArray::connectItem(QAction* action, int index) {
     connect(action, &QAction::triggered, this, [this, index] { emit clicked(index); });
 }

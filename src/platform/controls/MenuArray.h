@@ -19,7 +19,8 @@ class MenuArray final : public QObject {
     // The caption as given: an "&" in a path is shown, not taken as a mnemonic.
     QString caption(int index) const;
     void setCaption(int index, const QString& caption);
-    void unloadLast(); // never item 0
+    void unloadLast();  // never item 0
+    bool shown() const; // the menu is open in front of the user
 
   signals:
     void clicked(int index);
