@@ -81,7 +81,12 @@ void Frmfind::showLayout(bool replace) {
     setFixedHeight(Command4->y() + Command4->height() + twips((replace ? 700 : 800) - kTitleBar));
     Check1->move(Check1->x(), replace ? Command3->y() : Command4->y());
     setWindowTitle(replace ? QStringLiteral("替 换") : QStringLiteral("查 找"));
+    // Opened again, the dialog would give the keys to the button last pressed ("取消", which
+    // Enter then presses): they go to the find box, its text ready to be typed over.
+    Text1->setFocus();
+    Text1->selectAll();
     show();
+    activateWindow();
 }
 
 void Frmfind::findNext() {

@@ -18,9 +18,11 @@
 #include "shell/Lifecycle.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -121,6 +123,25 @@ TEST_F(Comfort, FindNextSearchesOnWithTheFindBoxText) {
     EXPECT_EQ(f().Text1->selStart(), 2);
 }
 
+TEST_F(Comfort, TheFindDialogOpensAgainWithTheKeysInItsBox) {
+    writeFile("a.txt", "rain snow snow");
+    open("a.txt");
+    Frmfind& find = program->frmfind();
+    f().Manufind->trigger();
+    find.Text1->setText(QStringLiteral("rain"));
+    find.Command4->setFocus();
+    QTest::keyClick(find.Command4, Qt::Key_Space); // "取消" pressed
+    ASSERT_FALSE(find.isVisible());
+
+    f().Manufind->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&find));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("snow"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(find.isVisible());
+    EXPECT_EQ(find.Text1->text(), QStringLiteral("snow")); // typed over the old search
+    EXPECT_EQ(f().Text1->selStart(), 5);
+}
+
 TEST_F(Comfort, ThemesSetBothViewsEverySurfaceAndThePartsColourKeys) {
     const themes::Theme& parchment = themes::all()[1];
     ASSERT_EQ(parchment.name, QStringLiteral("羊皮纸"));
@@ -218,6 +239,31 @@ TEST_F(Comfort, ReadingIsWrittenDownSecondsAfterItMovesAndEveryMinute) {
     EXPECT_FALSE(QFile::exists(file("Lishi.ly")));
     keeper.tick(); // a minute: written even without a move
     EXPECT_EQ(rememberedCaret(), QStringLiteral("2000"));
+}
+
+TEST_F(Comfort, TheHistoryMenuStaysAsShownWhileTheUserChoosesFromIt) {
+    writeFile("a.txt", longText());
+    writeFile("b.txt", longText());
+    open("a.txt");
+    open("b.txt");
+    QFile::remove(file("a.txt")); // its entry goes at the next rewrite of the history
+    f().MANULI->popup(QPoint(0, 0));
+    ASSERT_TRUE(f().MANULI->isVisible());
+    f().Text1->setSelStart(100);
+    PositionKeeper& keeper = *f().positionKeeper;
+    for (int i = 0; i <= PositionKeeper::kEveryTicks; ++i)
+        keeper.tick();
+    // The second entry is still the one the user sees there, and it opens that file.
+    ASSERT_EQ(f().Lishi->caption(2), file("a.txt"));
+    f().Lishi->item(2)->trigger();
+    EXPECT_EQ(program->m.CurrentFile, file("a.txt"));
+
+    f().MANULI->hide();
+    open("b.txt");
+    f().Text1->setSelStart(200);
+    for (int i = 0; i <= PositionKeeper::kSettleTicks; ++i)
+        keeper.tick();
+    EXPECT_EQ(rememberedCaret(), QStringLiteral("200")); // written once the menu is closed
 }
 
 TEST_F(Comfort, PageLookReachesBothViewsAndComesBackNextRun) {
