@@ -9,7 +9,6 @@ build="${1:-$repo/build}"
 out="$repo/docs/screenshots"
 source "$repo/tests/e2e/lib.sh" "$build/qingdengge"
 
-export HOME="$work/home"
 books="$HOME/小说/青灯"
 mkdir -p "$books"
 for n in 1 2 3; do

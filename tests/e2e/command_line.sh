@@ -5,9 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 install_program
-HOME="$work/home"
-mkdir -p "$HOME" "$work/books"
-export HOME
+mkdir -p "$work/books"
 printf 'chapter one\r\n' >"$work/books/a.txt"
 
 # Started from the books' folder with a bare name, as a shell user does.

@@ -6,8 +6,6 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 install_program
-export HOME="$work/home"
-mkdir -p "$HOME"
 printf '[OPTION]\r\ntext2str=4\r\ntext3str=0.5\r\noption10=True\r\nSaveVisible=True\r\n' \
     > "$work/app/Options.ini"
 

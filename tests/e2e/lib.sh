@@ -1,5 +1,5 @@
-# Shared set-up for end-to-end runs: an Xvfb server with openbox, and a copy of the real
-# binary in a temporary program folder of its own.
+# Shared set-up for end-to-end runs: an Xvfb server with openbox, a home folder and a copy of
+# the real binary in a temporary program folder of their own.
 set -euo pipefail
 export LC_ALL=C.UTF-8 # titles are compared and counted as UTF-8 text, whatever CI's locale
 
@@ -7,6 +7,12 @@ e2e_binary="$1"
 x11_window_binary="${2:-}"
 work="$(mktemp -d)"
 pids=()
+
+# A home of the run's own, whatever the caller's XDG folders say: the reader's per-user
+# folder, the trash and the desktop programs' settings never touch the user's.
+export HOME="$work/home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+mkdir -p "$HOME"
 
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done

@@ -30,10 +30,6 @@ appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1 ||
     fail "validate-tree: $(cat "$work/tree.log")"
 
 start_desktop
-HOME="$work/home"
-mkdir -p "$HOME"
-export HOME
-unset XDG_DATA_HOME XDG_CONFIG_HOME
 "$root/usr/bin/qingdengge" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")

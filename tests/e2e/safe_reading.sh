@@ -9,8 +9,6 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop "${3:-openbox}"
 install_program
-export HOME="$work/home"
-mkdir -p "$HOME"
 
 text=""
 for _ in $(seq 40); do text+="甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"; done

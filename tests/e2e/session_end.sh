@@ -5,8 +5,6 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 install_program
-export HOME="$work/home"
-mkdir -p "$HOME"
 printf 'text' > "$work/a.txt"
 start_program "$work/a.txt"
 wait_for_window >/dev/null

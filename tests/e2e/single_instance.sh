@@ -5,9 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 install_program
-HOME="$work/home"
-mkdir -p "$HOME" "$work/books"
-export HOME
+mkdir -p "$work/books"
 printf '第二章\r\n夜深了。\r\n' | iconv -f UTF-8 -t GB18030 > "$work/books/第二章.txt"
 start_program
 wid=$(wait_for_window)

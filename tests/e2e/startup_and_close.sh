@@ -5,9 +5,6 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 install_program
-HOME="$work/home"
-mkdir -p "$HOME"
-export HOME
 start_program
 wid=$(wait_for_window)
 

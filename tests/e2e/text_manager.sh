@@ -8,8 +8,6 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 install_program
-export HOME="$work/home"
-mkdir -p "$HOME"
 books="$work/书"
 mkdir -p "$books"
 for n in $(seq 1 12); do

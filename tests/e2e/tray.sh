@@ -11,8 +11,6 @@ pids+=($!)
 "$x11_window_binary" --wait-for-owner _NET_SYSTEM_TRAY_S0 ||
     fail "the notification area did not start: $(cat "$work/trayer.log")"
 install_program
-export HOME="$work/home"
-mkdir -p "$HOME"
 printf 'text' > "$work/a.txt"
 start_program "$work/a.txt"
 reader=$(wait_for_window)
