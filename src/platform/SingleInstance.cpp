@@ -80,5 +80,9 @@ void SingleInstance::readFrom(QLocalSocket* client) {
     line.chop(1);
     client->write(kAnswer);
     client->disconnectFromServer();
-    emit received(QString::fromUtf8(line));
+    // Opening may ask a question first, whose event loop can delete this connection while
+    // its own signal is still reading it: the document goes on from the event loop.
+    QMetaObject::invokeMethod(
+        this, [this, document = QString::fromUtf8(line)] { emit received(document); },
+        Qt::QueuedConnection);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A second start with a document hands it to the running reader and ends; the reader comes
-# back from its minimised state showing that document.
+# back from its minimised state showing that document, also after a question about it.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop
@@ -13,21 +13,56 @@ first_pid=$app_pid
 
 xdotool windowminimize --sync "$wid"
 
-# Started from the books' folder with a relative path, as a file manager may.
-(cd "$work/books" && exec "$work/app/qingdengge" 第二章.txt) >"$work/second.log" 2>&1 &
-second_pid=$!
-pids+=("$second_pid")
-for _ in $(seq 100); do
-    kill -0 "$second_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$second_pid" 2>/dev/null && fail "the second start is still running"
-wait "$second_pid" || fail "the second start ended with status $?: $(cat "$work/second.log")"
+# A later start from a folder, as a file manager starts it: it must end soon, successfully.
+hand_over() { # folder, document
+    (cd "$1" && exec "$work/app/qingdengge" "$2") >"$work/second.log" 2>&1 &
+    local second_pid=$!
+    pids+=("$second_pid")
+    for _ in $(seq 100); do
+        kill -0 "$second_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$second_pid" 2>/dev/null && fail "the second start is still running"
+    wait "$second_pid" || fail "the second start ended with status $?: $(cat "$work/second.log")"
+}
 
+# Started from the books' folder with a relative path.
+hand_over "$work/books" 第二章.txt
 wait_until "the reader's title" "$work/books/第二章.txt" window_title "$wid"
 map_state() { xwininfo -id "$1" | sed -n 's/^ *Map State: //p'; }
 wait_until "the reader's map state" IsViewable map_state "$wid"
 [ "$(xdotool search --onlyvisible --pid "$first_pid" | wc -l)" -ge 1 ] || fail "no reader window"
+
+# Handed-over files that are no text are asked about; the reader outlives the questions and
+# the connections that brought them (answered No, then Yes, with the keys).
+head -c 3000 /dev/urandom > "$work/books/a.txt"
+cp "$work/books/a.txt" "$work/books/b.txt"
+# The question is the reader's window that stands for another (its main window matches the
+# title search too).
+question_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$first_pid" --name '^提醒$' 2>/dev/null); do
+        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && { echo "$id"; return; }
+    done
+}
+answer() { # key
+    local question=""
+    for _ in $(seq 100); do
+        question=$(question_window)
+        [ -n "$question" ] && break
+        sleep 0.1
+    done
+    [ -n "$question" ] || fail "no question about a file that is no text"
+    xdotool windowactivate --sync "$question" >/dev/null 2>&1 || true
+    xdotool key "$1"
+}
+hand_over "$work/books" a.txt
+answer Return
+wait_until "the reader's title after No" "$work/books/第二章.txt" window_title "$wid"
+hand_over "$work/books" b.txt
+answer alt+y
+wait_until "the reader's title after Yes" "$work/books/b.txt" window_title "$wid"
+kill -0 "$first_pid" 2>/dev/null || fail "the reader ended: $(cat "$work/app.log")"
 
 app_pid=$first_pid
 close_as_user "$wid" || fail "exit status $?"
