@@ -95,6 +95,10 @@ std::optional<qint64> size(const QString& path) {
 }
 
 std::optional<QByteArray> readAll(const QString& path) {
+    return readStart(path, -1);
+}
+
+std::optional<QByteArray> readStart(const QString& path, qint64 length) {
     if (path.isEmpty())
         return std::nullopt;
     // Non-blocking, so a FIFO put in place after a check cannot hang the program; the type is
@@ -109,7 +113,7 @@ std::optional<QByteArray> readAll(const QString& path) {
         ::close(fd);
         return std::nullopt;
     }
-    QByteArray bytes = f.readAll();
+    QByteArray bytes = length < 0 ? f.readAll() : f.read(length);
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;

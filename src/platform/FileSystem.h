@@ -34,6 +34,8 @@ std::optional<qint64> size(const QString& path);
 // Whole content of a regular file (or a link to one); nullopt for anything else or when it
 // cannot be read. Never blocks on a FIFO, never reads a device.
 std::optional<QByteArray> readAll(const QString& path);
+// The first `length` bytes (fewer when the file is shorter), on the same terms as readAll.
+std::optional<QByteArray> readStart(const QString& path, qint64 length);
 // Whether a write waits until the bytes are on the disk.
 enum class Flush { ToDisk, Later };
 // Creates or replaces a regular file safely: a failure leaves the old content. A link is

@@ -10,11 +10,26 @@
 #include "shell/Program.h"
 #include "shell/Rules.h"
 
+#include <QFileInfo>
+
 namespace loader {
 namespace {
 
 constexpr qint64 kLargestSmallClass = 64; // size classes up to 64 KB go to the plain view
 constexpr qint64 kHistoryLimitKb = 50;
+
+// A program, a picture or an archive would fill the view with garbage: the user says first
+// whether it is wanted all the same.
+bool wantedAsText(Program& program, const QString& path) {
+    if (!document_text::looksBinary(path, document_file::chosenEncoding(program.extra(), path)))
+        return true;
+    const QString text = QStringLiteral("“%1”不像是文本文件，打开后只会显示乱码。\n\n仍要打开吗？")
+                             .arg(QFileInfo(path).fileName());
+    return program.platform.dialogs.message(&program.form1(),
+                                            {text, QStringLiteral("提醒"), Dialogs::Buttons::YesNo,
+                                             Dialogs::Icon::Warning, Dialogs::Answer::No}) ==
+           Dialogs::Answer::Yes;
+}
 
 } // namespace
 
@@ -23,7 +38,7 @@ bool LoadDocument(Program& program, const QString& path) {
     Form1& f = program.form1();
     // Only a regular file is a document: a folder, FIFO or device is treated as missing.
     const bool opens = PathExists(path) && fs::isRegularFile(path);
-    if (opens && !editing::SaveChangesFirst(program))
+    if (opens && (!wantedAsText(program, path) || !editing::SaveChangesFirst(program)))
         return false;
     history::NoteLeavingCaret(program);
     m.CurrentFile = path;

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/codec/Codec.h"
+#include "platform/codec/Detect.h"
 #include "platform/controls/DocumentView.h"
 #include "shell/Rules.h"
 
@@ -82,6 +83,11 @@ codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding>
             codec::decode(encoding.encoding, QByteArrayView(bytes).sliced(markLength(encoding))),
             trim));
     return encoding;
+}
+
+bool looksBinary(const QString& path, std::optional<codec::Encoding> chosen) {
+    const QByteArray start = fs::readStart(path, kHeadBytes).value_or(QByteArray());
+    return codec::looksBinary(codec::decodeDocument(start, chosen).text);
 }
 
 } // namespace document_text

@@ -21,4 +21,8 @@ namespace document_text {
 codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding> chosen, bool trim,
                              const std::function<DocumentView*(qint64)>& viewFor);
 
+// Whether the start of `path`, decoded as `open` would, is rather a program, a picture or an
+// archive than text.
+bool looksBinary(const QString& path, std::optional<codec::Encoding> chosen);
+
 } // namespace document_text

@@ -153,14 +153,29 @@ TEST_F(Documents, AHistoryEntryOrNextFileThatBecameAFifoIsNotRead) {
     EXPECT_EQ(f().windowTitle(), ch3);
 }
 
-TEST_F(Documents, OddFilesOpenAsText) {
+TEST_F(Documents, OddFilesOpenAsTextAndABinaryOneWhenTheUserWantsIt) {
     QByteArray binary;
     for (int i = 0; i < 3000; ++i)
         binary.append(static_cast<char>(i % 256));
-    for (const QByteArray& bytes : {binary, QByteArray(), QByteArray("\xFF\xFE\x80", 3)}) {
+    const QString text = book("text.txt");
+    load(text);
+    const QString binaryBook = book("program.txt", binary);
+    load(binaryBook); // answered by the default: No
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_TRUE(fake.dialogs.messages[0].text.contains(QStringLiteral("program.txt")));
+    EXPECT_EQ(fake.dialogs.messages[0].defaultAnswer, Dialogs::Answer::No);
+    EXPECT_EQ(program->m.CurrentFile, text);
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("text"));
+    EXPECT_EQ(menu(), QStringList{text});
+
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
+    load(binaryBook);
+    EXPECT_EQ(f().windowTitle(), binaryBook);
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\xFF\xFE\x80", 3)}) {
         load(book("odd.txt", bytes));
         EXPECT_EQ(f().windowTitle(), books + QStringLiteral("/odd.txt"));
     }
+    EXPECT_EQ(fake.dialogs.messages.size(), 2); // odd text is not asked about
     // A UTF-16 mark and one byte more: the byte is carried as it is.
     EXPECT_EQ(f().Text1->text().size(), 1);
 }

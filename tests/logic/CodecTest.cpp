@@ -142,6 +142,38 @@ TEST(Codec, AnyBytesComeBackInEveryEncoding) {
     }
 }
 
+TEST(Codec, ProgramsAndPicturesLookBinaryAndNovelsInAnyEncodingDoNot) {
+    QRandomGenerator random(7);
+    QByteArray noise(4096, '\0');
+    for (char& b : noise)
+        b = char(random.bounded(256));
+    // A program's header, then mostly zeros and names.
+    QByteArray program = QByteArray("\x7F") + "ELF" + QByteArray("\x02\x01\x01");
+    program += QByteArray(200, '\0') + "GLIBC_2.34" + QByteArray(100, '\0');
+    const QByteArray twoStray = iconvFromUtf8(kNovel, "GB18030") + "\x01\x02";
+    const QByteArray threeInShort = QByteArray("ab\x01\x02\x03"
+                                               "cd");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool binary;
+    } rows[] = {
+        {"random bytes", noise, true},
+        {"a program", program, true},
+        {"three controls in a short file", threeInShort, true},
+        {"GB18030 novel", iconvFromUtf8(kNovel, "GB18030"), false},
+        {"UTF-16LE novel: its NULs are half characters", iconvFromUtf8(kNovel, "UTF-16LE"), false},
+        {"UTF-32BE novel", QByteArray("\0\0\xFE\xFF", 4) + iconvFromUtf8(kNovel, "UTF-32BE"),
+         false},
+        {"two stray controls", twoStray, false},
+        {"tabs and form feeds", QByteArray("a\tb\fc\vd\te\r\n"), false},
+        {"empty", QByteArray(), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(codec::looksBinary(codec::decodeDocument(row.bytes).text), row.binary)
+            << row.name;
+}
+
 TEST(Codec, PiecesCutAfterALineFeedDecodeAsTheWhole) {
     // "上" is U+4E0A: a line feed's byte inside a character of UTF-16 and UTF-32.
     for (Encoding e : codec::kEncodings) {

@@ -150,4 +150,13 @@ Encoding detect(QByteArrayView bytes) {
     return looksBig5(sample) ? Encoding::Big5 : Encoding::Gb18030;
 }
 
+bool looksBinary(QStringView text) {
+    qsizetype controls = 0;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f' &&
+            c != u'\v')
+            ++controls;
+    return controls > 2 && controls * 100 > text.size(); // a stray one or two do not count
+}
+
 } // namespace codec

@@ -3,6 +3,7 @@
 #include "Encoding.h"
 
 #include <QByteArrayView>
+#include <QStringView>
 
 namespace codec {
 
@@ -10,5 +11,10 @@ namespace codec {
 // holding multi-byte characters; UTF-16 without a mark, Big5 or GB18030 as a sample of the
 // start tells; GB18030 otherwise, pure ASCII included.
 Encoding detect(QByteArrayView bytes);
+
+// Whether decoded text is rather a program, a picture or an archive than a document: more
+// than one character in a hundred is a control character other than a line break or a tab
+// (NUL bytes and other controls, which no novel holds).
+bool looksBinary(QStringView text);
 
 } // namespace codec
