@@ -11,6 +11,7 @@ class Tray : public QObject {
     virtual bool available() const = 0;
     virtual void add(const QIcon& icon) = 0;
     virtual void remove() = 0;
+    virtual bool isShown() const = 0;
 
   signals:
     void leftClicked();

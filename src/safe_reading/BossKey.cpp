@@ -2,6 +2,7 @@
 
 #include "Form3.h"
 #include "SafeReading.h"
+#include "platform/Tray.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
 #include "shell/Program.h"
@@ -19,6 +20,11 @@ void BossKey::conceal() {
     resume_ = f.Timer2->enabled();
     f.Timer2->setEnabled(false);
     program_.safeReading().giveTitlesBack();
+    // The icon through its own door: its window, hidden as any other, never docks again.
+    Tray& tray = program_.platform.tray;
+    trayShown_ = tray.isShown();
+    if (trayShown_)
+        tray.remove();
     shown_.clear();
     // The bar first: it is what shows the novel.
     QList<QWidget*> windows = QApplication::topLevelWidgets();
@@ -46,6 +52,8 @@ void BossKey::reveal() {
         w->show();
     }
     shown_.clear();
+    if (trayShown_)
+        program_.platform.tray.add(program_.m.TrayIconData);
     if (resume_ && reading.inProgress()) {
         reading.showStepAgain();
         program_.form1().Timer2->setEnabled(true);

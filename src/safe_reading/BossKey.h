@@ -29,5 +29,6 @@ class BossKey final : public QObject {
     Program& program_;
     QList<Shown> shown_;
     bool resume_ = false;
+    bool trayShown_ = false;
     bool concealed_ = false;
 };

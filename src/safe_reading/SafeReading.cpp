@@ -113,6 +113,8 @@ void SafeReading::Start() {
 
     Form3& bar = program_.form3();
     bar.applyLook(f.Text1->fontSize(), f.Text1->bold(), f.Text1->foreColor(), f.Text1->backColor());
+    // A reading that ended paused (the first click of a double-click pauses) left "→" behind.
+    bar.Label1->setCaption(QStringLiteral("‖"));
     if (panel.Option1->value(kTextBar)) {
         panel.Option1Buttons[kFocusWindow]->setEnabled(false);
         panel.Option1Buttons[kChosenWindow]->setEnabled(false);

@@ -51,5 +51,23 @@ sleep 0.5
 press 1
 wait_until "a left click restores the reader" IsViewable map_state
 
+# The boss key hides the icon with the reader; pressed again, the icon is back in the tray
+# and still answers a click.
+xdotool windowactivate --sync "$reader"
+xdotool key --clearmodifiers ctrl+alt+z
+wait_until "the boss key hides the reader" IsUnMapped map_state
+xdotool key --clearmodifiers ctrl+alt+z
+wait_until "the boss key brings the reader back" IsViewable map_state
+xdotool windowactivate --sync "$reader"
+xdotool key shift
+wait_until "Shift hides the reader after the boss key" IsUnMapped map_state
+for _ in $(seq 50); do
+    centre=$(icon_centre)
+    [ -n "$centre" ] && break
+    sleep 0.1
+done
+press 1
+wait_until "the icon restores the reader after the boss key" IsViewable map_state
+
 close_as_user "$reader" || fail "exit status $?"
 echo "e2e tray: ok"

@@ -32,6 +32,7 @@ class FakeTray final : public Tray {
     bool available() const override { return hasTray; }
     void add(const QIcon& icon) override;
     void remove() override { shown = false; }
+    bool isShown() const override { return shown; }
 
     void clickLeft() { emit leftClicked(); }
     void vanish() {

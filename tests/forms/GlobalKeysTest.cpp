@@ -61,12 +61,14 @@ TEST_F(GlobalKeysForms, TheBossKeyHidesEveryTraceAndBringsBackWhatWasShown) {
     EXPECT_FALSE(f().isVisible());
     EXPECT_FALSE(f().Timer2->enabled());
     EXPECT_TRUE(program->bossKey().concealed());
+    EXPECT_FALSE(fake.tray.shown);
     fake.hotkeys.press(kNext); // no step reaches a window while hidden
     EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("browser"));
 
     fake.hotkeys.press(kBoss);
     EXPECT_TRUE(bar().isVisible());
     EXPECT_TRUE(f().isVisible());
+    EXPECT_TRUE(fake.tray.shown);
     EXPECT_TRUE(f().Timer2->enabled());
     EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("GHIJ")); // the same step again
     program->safeReading().Tick();

@@ -238,7 +238,6 @@ TEST_F(SafeReadingForms, BarClicksPauseResumeAndADoubleClickStops) {
     panel().Option1->setValue(2, true);
     start();
     tick();
-    bar().Label1->setCaption(QStringLiteral("‖"));
     click(bar().Label2);
     EXPECT_FALSE(f().Timer2->enabled());
     EXPECT_EQ(bar().Label1->caption(), QStringLiteral("→"));
@@ -259,6 +258,11 @@ TEST_F(SafeReadingForms, BarClicksPauseResumeAndADoubleClickStops) {
     EXPECT_FALSE(f().isVisible());
     EXPECT_EQ(f().Text1->selStart(), caret);
     EXPECT_EQ(f().windowTitle(), QStringLiteral("安全阅读结束"));
+
+    // The double-click's first click paused: the next reading runs and must not show "→".
+    start();
+    EXPECT_TRUE(f().Timer2->enabled());
+    EXPECT_EQ(bar().Label1->caption(), QStringLiteral("‖"));
 }
 
 TEST_F(SafeReadingForms, HandleReleaseRestoresTheTargetAndADoubleClickStopsWithNoGhostBar) {

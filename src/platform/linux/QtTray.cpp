@@ -33,6 +33,10 @@ void QtTray::add(const QIcon& icon) {
     watch_->start();
 }
 
+bool QtTray::isShown() const {
+    return icon_ && icon_->isVisible();
+}
+
 void QtTray::remove() {
     watch_->stop();
     if (icon_)

@@ -13,6 +13,7 @@ class QtTray final : public Tray {
     bool available() const override;
     void add(const QIcon& icon) override;
     void remove() override;
+    bool isShown() const override;
 
   private:
     QSystemTrayIcon* icon_ = nullptr;
