@@ -14,8 +14,8 @@
 #include "reader/History.h"
 #include "reader/PageLook.h"
 #include "reader/PositionKeeper.h"
-#include "reader/WindowPlace.h"
 #include "reader/UnsavedCopies.h"
+#include "reader/WindowPlace.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
@@ -127,12 +127,10 @@ void Load(Program& program, const QString& commandLine) {
     program.form3().hide();
     f.Text1->setAcceptsFileDrops(true);
 
-    m.CurrentFile = withoutOuterQuotes(commandLine);
-    if (FileExtension(m.CurrentFile) == u"txt") {
-        m.CurrentFile = absolutePath(m.CurrentFile);
-        loader::LoadDocument(program, m.CurrentFile);
-    } else
-        m.CurrentFile.clear();
+    // Not through CurrentFile: the loader would take it for a document being left and note
+    // the empty view's caret over the one the history holds for this very book.
+    if (const QString named = withoutOuterQuotes(commandLine); FileExtension(named) == u"txt")
+        loader::LoadDocument(program, absolutePath(named));
 
     f.setWindowIcon(f.Image1);
     f.setWindowTitle(m.AppCaption);

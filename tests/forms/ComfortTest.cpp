@@ -198,6 +198,18 @@ TEST_F(Comfort, AKnownBookOpensAtItsCaretByAnyPath) {
     EXPECT_TRUE(program->extra().value(loader::kResumeCaretKey).toBool()); // remembered
 }
 
+TEST_F(Comfort, AKnownBookNamedOnTheCommandLineOpensAtItsCaret) {
+    writeFile("a.txt", longText());
+    open("a.txt");
+    f().Text1->setSelStart(3000);
+    ASSERT_TRUE(lifecycle::Unload(*program));
+
+    restart();
+    lifecycle::Load(*program, file("a.txt"));
+    EXPECT_EQ(f().Text1->selStart(), 3000);
+    EXPECT_EQ(rememberedCaret(), QStringLiteral("3000"));
+}
+
 TEST_F(Comfort, ScrollingWithTheCaretOffScreenSavesTheFirstCharacterShown) {
     writeFile("a.txt", longText());
     open("a.txt");
