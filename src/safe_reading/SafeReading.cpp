@@ -263,7 +263,20 @@ void SafeReading::Capture() {
     Form1& f = program_.form1();
     Module1& m = program_.m;
     f.Timer3->setEnabled(false); // before the message box, so the capture runs once
-    m.TargetWindow = program_.platform.windows.activeWindow();
+    const ForeignWindows::Handle active = program_.platform.windows.activeWindow();
+    // Where the reader cannot step aside (i3 has no minimise) it is still in front: a step
+    // written into our own window would show nowhere.
+    if (active == 0 || program_.platform.windows.isOwn(active)) {
+        f.restore();
+        program_.platform.dialogs.message(
+            &f, {QStringLiteral("五秒钟后在前面的仍是青灯阁自己的窗口，没有指定窗口。\n"
+                                "请重新选择“指定窗口标题栏”，再在五秒钟内打开欲指定的窗口。"),
+                 QStringLiteral("提醒"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning,
+                 Dialogs::Answer::Ok});
+        f.Frame2->Option1->setValue(kChosenWindow, false);
+        return;
+    }
+    m.TargetWindow = active;
     m.TargetTitle = rules::trimBlanks(GetWindowTitle(program_.platform.windows, m.TargetWindow));
     Dialogs::Message done{QStringLiteral("窗口已经指定,请继续阅读"), QStringLiteral("提醒"),
                           Dialogs::Buttons::Ok, Dialogs::Icon::Warning, Dialogs::Answer::Ok};

@@ -212,6 +212,19 @@ TEST_F(SafeReadingForms, StopGivesTheChosenWindowItsTitleAndPlacesTheCaret) {
     EXPECT_FALSE(f().Timer2->enabled());
 }
 
+TEST_F(SafeReadingForms, ACaptureWithOurOwnWindowInFrontChoosesNothing) {
+    program->m.TargetWindow = kEditor; // chosen before
+    panel().show();
+    panel().Option1Buttons[1]->click();
+    fake.windows.active = f().winId(); // the reader could not step aside
+    reading().Capture();
+    EXPECT_EQ(program->m.TargetWindow, kEditor);
+    EXPECT_FALSE(panel().Option1->value(1));
+    ASSERT_EQ(fake.dialogs.messages.size(), 2);
+    EXPECT_TRUE(fake.dialogs.messages[1].text.contains(QStringLiteral("没有指定窗口")));
+    EXPECT_FALSE(f().Timer3->enabled());
+}
+
 TEST_F(SafeReadingForms, CancelledCaptureLeavesNoTarget) {
     panel().show();
     fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Cancel);
