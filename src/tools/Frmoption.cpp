@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <optional>
+
 using appearance::place;
 
 namespace {
@@ -36,6 +38,13 @@ QCheckBox* box(const QString& caption, QWidget* parent, const QString& tip = {})
 
 void setRestCountdown(Form1& f, int minutes) {
     vb::setTag(f.Timer4, QString::number(minutes));
+}
+
+// A ticked reminder needs at least a minute: 0, a text with no number or more minutes than
+// the period holds would leave it ticked and silently off.
+std::optional<qint16> reminderPeriod(double typed) {
+    const std::optional<qint16> minutes = rules::toInt16(typed);
+    return minutes && *minutes >= 1 ? minutes : std::nullopt;
 }
 
 bool sameContent(const QString& a, const QString& b) {
@@ -187,10 +196,10 @@ void Frmoption::reminderClicked(bool on) {
 void Frmoption::reminderEdited() {
     Module1& m = program_.m;
     const double value = rules::numericPrefix(rules::trimBlanks(Text1->text()));
-    // A period "确定" would refuse (below 0, or more than 16 bits hold) leaves it as it was.
+    // A period "确定" would refuse leaves it as it was.
     if (!Check2->isChecked())
         m.ReminderMinutes = 0;
-    else if (const auto minutes = rules::toInt16(value); minutes && value >= 0)
+    else if (const auto minutes = reminderPeriod(value))
         m.ReminderMinutes = *minutes;
     setRestCountdown(program_.form1(), m.ReminderMinutes);
 }
@@ -206,8 +215,18 @@ void Frmoption::accept() {
                                                      Dialogs::Icon::None, Dialogs::Answer::Ok});
             return;
         }
+        const std::optional<qint16> minutes = reminderPeriod(value);
+        if (!minutes) {
+            program_.platform.dialogs.message(
+                this,
+                {QStringLiteral("提醒时间请填写 1 到 32767 之间的分钟数"), QStringLiteral("提醒"),
+                 Dialogs::Buttons::Ok, Dialogs::Icon::Warning, Dialogs::Answer::Ok});
+            Text1->setFocus();
+            Text1->selectAll();
+            return;
+        }
         f.Timer4->setEnabled(true);
-        m.ReminderMinutes = rules::toInt16(value).value_or(m.ReminderMinutes);
+        m.ReminderMinutes = *minutes;
         setRestCountdown(f, m.ReminderMinutes);
     } else {
         f.Timer4->setEnabled(false);

@@ -99,6 +99,24 @@ TEST_F(SettingsDialog, ANegativePeriodIsRefusedAndTheDialogStays) {
     EXPECT_TRUE(d.isVisible());
 }
 
+TEST_F(SettingsDialog, ATickedReminderWithoutAWholeMinuteIsRefusedAndTheDialogStays) {
+    program->m.ReminderMinutes = 30;
+    vb::setTag(f().Timer4, QStringLiteral("30"));
+    Frmoption& d = dialog();
+    for (const char* typed : {"abc", "0", "0.4", "", "99999"}) {
+        fake.dialogs.messages.clear();
+        d.Text1->setText(QString::fromLatin1(typed));
+        emit d.Text1->editingFinished();
+        d.Command2->click();
+        ASSERT_EQ(fake.dialogs.messages.size(), 1) << typed;
+        EXPECT_EQ(fake.dialogs.messages[0].text,
+                  QStringLiteral("提醒时间请填写 1 到 32767 之间的分钟数"));
+        EXPECT_TRUE(d.isVisible()) << typed;
+        EXPECT_EQ(program->m.ReminderMinutes, 30) << typed;
+        EXPECT_EQ(vb::tag(f().Timer4), QStringLiteral("30")) << typed;
+    }
+}
+
 TEST_F(SettingsDialog, ARefusedPeriodNeverTakesEffect) {
     program->m.ReminderMinutes = 30;
     vb::setTag(f().Timer4, QStringLiteral("30"));
