@@ -265,6 +265,15 @@ void Frmoption::customIconReleased() {
         restoreDefaultIcons();
         return;
     }
+    // A file that is no picture would leave every window without an icon, and be kept.
+    if (QIcon(*chosen).availableSizes().isEmpty()) {
+        program_.platform.dialogs.message(
+            this, notice(QStringLiteral("所选文件不是图标，自定义图标未设置。")));
+        CheckYouico->setChecked(false);
+        m.IconFile.clear();
+        restoreDefaultIcons();
+        return;
+    }
     const QString name = rules::trimBlanks(chosen->mid(chosen->lastIndexOf(fs::kSeparator) + 1));
     const QString target = program_.programFile(name);
     // The icon lives in the program folder; the user's own file stays where it was.
@@ -279,12 +288,8 @@ void Frmoption::customIconReleased() {
         return;
     }
     m.IconFile = target;
-    const QIcon icon(target);
-    if (!icon.availableSizes().isEmpty()) {
-        Picture1->setPixmap(icon.pixmap(32));
-        Picture1->adjustSize();
-    }
-    // A file that is no picture leaves the picture shown before, and the windows take that.
+    Picture1->setPixmap(QIcon(target).pixmap(32));
+    Picture1->adjustSize();
     setIcons(QIcon(Picture1->pixmap()));
     Picture1->show();
     setFocus();

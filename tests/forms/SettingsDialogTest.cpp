@@ -212,6 +212,24 @@ TEST_F(SettingsDialog, AnIconThatCannotBeCopiedIsReportedAndNotTicked) {
     EXPECT_EQ(fake.dialogs.messages.size(), 1);
 }
 
+TEST_F(SettingsDialog, AFileThatIsNoIconIsRefusedAndTheWindowsKeepTheirIcon) {
+    writeFile("notes.ico", "not an icon");
+    QDir().mkpath(file("icons"));
+    QFile::rename(file("notes.ico"), file("icons/notes.ico"));
+    Frmoption& d = dialog();
+    d.CheckYouico->setChecked(true);
+    fake.dialogs.fileAnswers.enqueue(file("icons/notes.ico"));
+    releaseOverIconBox();
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_EQ(fake.dialogs.messages[0].text,
+              QStringLiteral("所选文件不是图标，自定义图标未设置。"));
+    EXPECT_FALSE(d.CheckYouico->isChecked());
+    EXPECT_EQ(program->m.IconFile, QString());
+    EXPECT_FALSE(QFile::exists(file("notes.ico"))); // nothing kept in the program folder
+    EXPECT_FALSE(f().windowIcon().availableSizes().isEmpty());
+    EXPECT_FALSE(program->form2().windowIcon().availableSizes().isEmpty());
+}
+
 TEST_F(SettingsDialog, AnIconAlreadyInTheProgramFolderIsUsedInPlaceAndCancelTurnsItOff) {
     makeIcon(file("b.ico"), Qt::blue);
     Frmoption& d = dialog();
