@@ -8,8 +8,12 @@ namespace {
 
 const QString kEncodingsGroup = QStringLiteral("encodings");
 
-bool endsWithLineBreak(const QString& text) {
-    return text.endsWith(u'\n') || text.endsWith(u'\r');
+// Empty, or ending with a line break: blanks after it (left out of the view when the text
+// was read) start no line.
+bool closed(QStringView text) {
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r');
 }
 
 } // namespace
@@ -27,13 +31,12 @@ std::optional<codec::DocumentEncoding> write(const QString& path, const QString&
                                              codec::DocumentEncoding encoding) {
     if (path.isEmpty())
         return std::nullopt;
-    const QString closed =
-        text.isEmpty() || endsWithLineBreak(text) ? text : text + QStringLiteral("\r\n");
+    const QString whole = closed(text) ? text : text + QStringLiteral("\r\n");
     bool held = true;
-    QByteArray bytes = codec::encodeDocument(closed, encoding, &held);
+    QByteArray bytes = codec::encodeDocument(whole, encoding, &held);
     if (!held) {
         encoding = codec::kHoldsEverything;
-        bytes = codec::encodeDocument(closed, encoding);
+        bytes = codec::encodeDocument(whole, encoding);
     }
     if (!fs::writeAll(path, bytes))
         return std::nullopt;

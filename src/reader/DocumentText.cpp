@@ -24,6 +24,38 @@ qsizetype markLength(codec::DocumentEncoding encoding) {
     return encoding.bom ? codec::byteOrderMark(encoding.encoding).size() : 0;
 }
 
+qsizetype blanksAtStart(QStringView text) {
+    qsizetype n = 0;
+    while (n < text.size() && text[n] == u' ')
+        ++n;
+    return n;
+}
+
+qsizetype blanksAtEnd(QStringView text) {
+    qsizetype n = 0;
+    while (n < text.size() && text[text.size() - 1 - n] == u' ')
+        ++n;
+    return n;
+}
+
+// The blanks a large file ends with, counted in its last bytes: in every encoding a blank's
+// bytes are never part of a longer character, so these are its text's last blanks.
+qsizetype blanksAtFileEnd(QFile& file, codec::DocumentEncoding encoding) {
+    const QByteArray blank = codec::encode(encoding.encoding, u" ");
+    const qint64 body = file.size() - markLength(encoding);
+    if (body % blank.size() != 0)
+        return 0; // it ends with a byte carried as it is
+    const qint64 length = std::min<qint64>(body, kHeadBytes / blank.size() * blank.size());
+    if (!file.seek(file.size() - length))
+        return 0;
+    const QByteArray end = file.read(length);
+    qsizetype n = 0;
+    while ((n + 1) * blank.size() <= end.size() &&
+           end.sliced(end.size() - (n + 1) * blank.size(), blank.size()) == blank)
+        ++n;
+    return n;
+}
+
 // The whole file, read and decoded a block at a time, each cut after a line feed where
 // decoding starts afresh; what cannot be read ends it.
 IndexedText readWhole(const QString& path, codec::DocumentEncoding encoding, bool trim) {
@@ -60,9 +92,14 @@ openLarge(const QString& path, qint64 size, std::optional<codec::Encoding> chose
     const qsizetype cut = codec::afterLastLineFeed(encoding.encoding, head);
     if (cut == 0)
         return std::nullopt;
-    viewFor(size)->setText(
-        IndexedText(trimmedIf(codec::decode(encoding.encoding, head.first(cut)), trim)),
-        QtConcurrent::run([path, encoding, trim] { return readWhole(path, encoding, trim); }));
+    const QString shown = codec::decode(encoding.encoding, head.first(cut));
+    const qsizetype leading = blanksAtStart(shown); // the head ends with a line feed
+    DocumentView* view = viewFor(size);
+    view->setText(IndexedText(trimmedIf(shown, trim)), QtConcurrent::run([path, encoding, trim] {
+                      return readWhole(path, encoding, trim);
+                  }));
+    if (trim)
+        view->setLeftOutBlanks(leading, blanksAtFileEnd(file, encoding));
     return encoding;
 }
 
@@ -78,10 +115,17 @@ codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding>
             return *encoding;
     const QByteArray bytes = folder ? QByteArray() : fs::readAll(path).value_or(QByteArray());
     const codec::DocumentEncoding encoding = codec::documentEncoding(bytes, chosen);
-    viewFor(bytes.size())
-        ->setText(trimmedIf(
-            codec::decode(encoding.encoding, QByteArrayView(bytes).sliced(markLength(encoding))),
-            trim));
+    QString text =
+        codec::decode(encoding.encoding, QByteArrayView(bytes).sliced(markLength(encoding)));
+    DocumentView* view = viewFor(bytes.size());
+    if (!trim) {
+        view->setText(text);
+        return encoding;
+    }
+    const qsizetype leading = blanksAtStart(text);
+    const qsizetype trailing = blanksAtEnd(QStringView(text).sliced(leading));
+    view->setText(rules::trimBlanks(std::move(text)));
+    view->setLeftOutBlanks(leading, trailing);
     return encoding;
 }
 

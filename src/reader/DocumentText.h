@@ -16,8 +16,9 @@ class DocumentView;
 namespace document_text {
 
 // Reads `path` (a folder or a file that cannot be read gives an empty text) into the view
-// that `viewFor` picks for its length in bytes, blanks removed from both ends when `trim`,
-// decoded in `chosen` or else in the encoding its bytes show; returns the encoding.
+// that `viewFor` picks for its length in bytes, blanks removed from both ends when `trim`
+// (the view keeps them for saving), decoded in `chosen` or else in the encoding its bytes
+// show; returns the encoding.
 codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding> chosen, bool trim,
                              const std::function<DocumentView*(qint64)>& viewFor);
 

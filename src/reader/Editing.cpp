@@ -51,7 +51,7 @@ bool writeDocument(Program& program, const QString& text) {
 void Save(Program& program) {
     Module1& m = program.m;
     Form1& f = program.form1();
-    const QString text = f.activeView()->text();
+    const QString text = f.activeView()->fileText();
     bool failed = false;
     if (PathExists(m.CurrentFile)) {
         failed = !writeDocument(program, text);
@@ -83,7 +83,7 @@ bool SaveChangesFirst(Program& program) {
         f.restore();
         return false;
     }
-    return answer == Dialogs::Answer::No || writeDocument(program, f.activeView()->text());
+    return answer == Dialogs::Answer::No || writeDocument(program, f.activeView()->fileText());
 }
 
 void AutoSaveTick(Program& program) {
@@ -94,7 +94,7 @@ void AutoSaveTick(Program& program) {
     if (!f.editingEnabled() || program.m.CurrentFile.isEmpty())
         return;
     if (const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile))
-        document_file::write(*backup, f.activeView()->text(), program.m.CurrentEncoding);
+        document_file::write(*backup, f.activeView()->fileText(), program.m.CurrentEncoding);
 }
 
 void Undo(Program& program) {

@@ -152,7 +152,7 @@ bool Unload(Program& program) {
 void EndSession(Program& program) {
     Form1& f = program.form1();
     if (program.m.TextDirty && f.editingEnabled()) {
-        const QString text = f.activeView()->text();
+        const QString text = f.activeView()->fileText();
         const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile);
         // Untitled, or beside a document whose folder refuses it: the per-user folder keeps it.
         if (!backup || !document_file::write(*backup, text, program.m.CurrentEncoding))

@@ -66,10 +66,21 @@ TEST_F(Encodings, AnUnchangedDocumentSavesBackItsBytesInEveryEncoding) {
         {"no line break at the end", in(Encoding::Utf8, QStringLiteral("第一章\r\n正文")),
          Encoding::Utf8, in(Encoding::Utf8, QStringLiteral("第一章\r\n正文\r\n"))},
         {"empty", QByteArray(), Encoding::Gb18030, {}},
+        // Shown without them, kept for the file.
+        {"blanks at both ends",
+         in(Encoding::Gb18030, QStringLiteral("    第一章\r\n正文\r\n  ")),
+         Encoding::Gb18030,
+         {}},
+        {"only blanks", QByteArray("   "), Encoding::Gb18030, {}},
         // Read a block at a time in the background, cut after line feeds of its encoding.
         {"3 MB UTF-16BE with BOM",
          in(Encoding::Utf16Be, kChapter.repeated(16000), true),
          Encoding::Utf16Be,
+         {}},
+        {"3 MB UTF-8 with blanks at both ends",
+         in(Encoding::Utf8,
+            QStringLiteral("  ") + kChapter.repeated(16000) + QStringLiteral("   ")),
+         Encoding::Utf8,
          {}},
     };
     for (const Row& row : rows) {
@@ -84,6 +95,21 @@ TEST_F(Encodings, AnUnchangedDocumentSavesBackItsBytesInEveryEncoding) {
             loader::LoadDocument(*program, file("book.txt"));
         }
     }
+}
+
+TEST_F(Encodings, BlanksLeftOutOfTheViewGoBackAroundAnEditedTextAndOnlyThere) {
+    open(QStringLiteral("book.txt"), in(Encoding::Utf8, QStringLiteral("  第一章\r\n正文\r\n ")));
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("第一章\r\n正文\r\n"));
+    f().Text1->setSelStart(3);
+    f().Text1->setSelText(QStringLiteral("上"));
+    f().Save->trigger();
+    EXPECT_EQ(readFile("book.txt"), in(Encoding::Utf8, QStringLiteral("  第一章上\r\n正文\r\n ")));
+
+    f().QIKONG->trigger(); // a new text has none
+    f().Text1->setText(QStringLiteral("新的一页"));
+    fake.dialogs.fileAnswers.enqueue(file("new.txt"));
+    f().Save->trigger();
+    EXPECT_EQ(readFile("new.txt"), in(Encoding::Gb18030, QStringLiteral("新的一页\r\n")));
 }
 
 TEST_F(Encodings, TheAutoSaveCopyIsWrittenInTheDocumentsEncoding) {

@@ -43,7 +43,20 @@ void DocumentView::setText(IndexedText head, QFuture<IndexedText> whole) {
     emit change();
 }
 
+void DocumentView::setLeftOutBlanks(qsizetype leading, qsizetype trailing) {
+    leftOutLeading_ = leading;
+    leftOutTrailing_ = trailing;
+}
+
+QString DocumentView::fileText() const {
+    if (leftOutLeading_ == 0 && leftOutTrailing_ == 0)
+        return text();
+    return QString(leftOutLeading_, u' ') + text() + QString(leftOutTrailing_, u' ');
+}
+
 void DocumentView::resetDocument(IndexedText text) {
+    leftOutLeading_ = 0;
+    leftOutTrailing_ = 0;
     wholeWatcher_.setFuture(QFuture<IndexedText>());
     whole_ = QFuture<IndexedText>();
     pending_ = false;

@@ -33,6 +33,10 @@ class DocumentView : public QAbstractScrollArea {
     // waits for it. Raises change() once, as setting the text does.
     void setText(IndexedText head, QFuture<IndexedText> whole);
     int length() const; // of text(), without building it
+    // Blanks a loaded document has at either end, left out of the text shown; the next
+    // setText forgets them. fileText() is text() with them in place, as the file holds it.
+    void setLeftOutBlanks(qsizetype leading, qsizetype trailing);
+    QString fileText() const;
 
     int selStart() const;
     void setSelStart(int offset); // collapses the selection
@@ -168,6 +172,8 @@ class DocumentView : public QAbstractScrollArea {
     mutable QFuture<IndexedText> whole_;
     QFutureWatcher<IndexedText> wholeWatcher_;
     mutable bool pending_ = false;
+    qsizetype leftOutLeading_ = 0;
+    qsizetype leftOutTrailing_ = 0;
 
     qsizetype caret_ = 0;
     qsizetype anchor_ = 0;
