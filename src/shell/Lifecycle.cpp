@@ -29,7 +29,10 @@
 
 namespace lifecycle {
 
-QString commandLineText(const QStringList& arguments) {
+QString commandLineText(QStringList arguments) {
+    // "--" ends the options, as for any program: what follows is the path, dash or not.
+    if (!arguments.isEmpty() && arguments.first() == QStringLiteral("--"))
+        arguments.removeFirst();
     return arguments.join(u' ');
 }
 

@@ -10,8 +10,9 @@ namespace lifecycle {
 
 inline const QString kAppCaption = QStringLiteral("青灯阁 V1.6.2      制作：林间客");
 
-// The command line as one text: the arguments after the program's name, joined by blanks.
-QString commandLineText(const QStringList& arguments);
+// The command line as one text: the arguments after the program's name (a leading "--" left
+// out), joined by blanks.
+QString commandLineText(QStringList arguments);
 
 // The document a command line names, as a path that holds from any working folder
 // ("" when it names none): what a later start hands to the running reader.

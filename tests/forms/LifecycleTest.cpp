@@ -69,6 +69,8 @@ TEST_F(Lifecycle, CommandLineKeepsOnlyTxtPathsWithoutTheirOuterQuotes) {
     }
     EXPECT_EQ(lifecycle::commandLineText({QStringLiteral("/a b.txt"), QStringLiteral("x")}),
               QStringLiteral("/a b.txt x"));
+    EXPECT_EQ(lifecycle::commandLineText({QStringLiteral("--"), QStringLiteral("-a.txt")}),
+              QStringLiteral("-a.txt"));
 }
 
 TEST(CommandLineDocument, AHandedOverPathHoldsFromAnyWorkingFolder) {
