@@ -9,6 +9,7 @@
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
+#include "shell/Messages.h"
 #include "shell/Program.h"
 #include "shell/Rules.h"
 
@@ -103,6 +104,11 @@ void SafeReading::Start() {
     DocumentView* view = f.activeView();
     if (view->length() == 0)
         return;
+    // Steps with nowhere to go would run the novel through unseen, the place with them.
+    if (const QString missing = missingTarget(); !missing.isEmpty()) {
+        program_.platform.dialogs.message(&f, notice(missing));
+        return;
+    }
     ReadText = rules::trimBlanks(view->text());
     ReadPos = view->selStart() + 1; // the view's offset, not corrected for blanks trimmed
     stepStarts_.clear();
@@ -126,6 +132,15 @@ void SafeReading::Start() {
     }
     panel.Command3->setEnabled(false);
     panel.Command4->setFocus(); // the next button the user wants
+}
+
+QString SafeReading::missingTarget() const {
+    const OptionGroup& target = *program_.form1().Frame2->Option1;
+    if (!target.value(kFocusWindow) && !target.value(kChosenWindow) && !target.value(kTextBar))
+        return QStringLiteral("请先在“显示位置”中选择文字显示在哪里。");
+    if (target.value(kChosenWindow) && program_.m.TargetWindow == 0)
+        return QStringLiteral("指定的窗口已经关闭或还没有指定，请重新选择“指定窗口标题栏”。");
+    return {};
 }
 
 void SafeReading::Tick() {
@@ -269,10 +284,9 @@ void SafeReading::Capture() {
     if (active == 0 || program_.platform.windows.isOwn(active)) {
         f.restore();
         program_.platform.dialogs.message(
-            &f, {QStringLiteral("五秒钟后在前面的仍是青灯阁自己的窗口，没有指定窗口。\n"
-                                "请重新选择“指定窗口标题栏”，再在五秒钟内打开欲指定的窗口。"),
-                 QStringLiteral("提醒"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning,
-                 Dialogs::Answer::Ok});
+            &f,
+            notice(QStringLiteral("五秒钟后在前面的仍是青灯阁自己的窗口，没有指定窗口。\n"
+                                  "请重新选择“指定窗口标题栏”，再在五秒钟内打开欲指定的窗口。")));
         f.Frame2->Option1->setValue(kChosenWindow, false);
         return;
     }

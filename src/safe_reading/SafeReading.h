@@ -47,6 +47,7 @@ class SafeReading final : public QObject {
     void targetChosen();
     void togglePanel();
     void changeInterval(double delta);
+    QString missingTarget() const; // why the steps would show nowhere, or nothing
     void setTargetsEnabled(bool enabled);
     void placeCaretAfterSteps();
     void setCaret(qint64 offset);

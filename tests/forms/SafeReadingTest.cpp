@@ -225,6 +225,27 @@ TEST_F(SafeReadingForms, ACaptureWithOurOwnWindowInFrontChoosesNothing) {
     EXPECT_FALSE(f().Timer3->enabled());
 }
 
+TEST_F(SafeReadingForms, StartWithNowhereToShowTheStepsSaysSoAndReadsNothing) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"no target selected", [this] { panel().Option1->setValue(0, false); }},
+        {"the chosen window closed",
+         [this] {
+             panel().Option1->setValue(1, true); // the panel is hidden: no capture offered
+             program->m.TargetWindow = 0;
+         }},
+    };
+    for (const auto& [name, arrange] : cases) {
+        arrange();
+        fake.dialogs.messages.clear();
+        start();
+        EXPECT_FALSE(f().Timer2->enabled()) << name;
+        EXPECT_TRUE(panel().Command3->isEnabled()) << name;
+        EXPECT_FALSE(bar().isVisible()) << name;
+        ASSERT_EQ(fake.dialogs.messages.size(), 1) << name;
+        EXPECT_EQ(fake.dialogs.messages[0].title, QStringLiteral("提醒")) << name;
+    }
+}
+
 TEST_F(SafeReadingForms, CancelledCaptureLeavesNoTarget) {
     panel().show();
     fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Cancel);
