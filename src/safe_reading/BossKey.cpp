@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 BossKey::BossKey(Program& program) : QObject(&program.form1()), program_(program) {}
 
 void BossKey::toggle() {
@@ -26,8 +28,11 @@ void BossKey::conceal() {
     if (trayShown_)
         tray.remove();
     shown_.clear();
-    // The bar first: it is what shows the novel.
+    // The bar first: it is what shows the novel; then the windows that have an owner, so that,
+    // brought back in reverse, each maps after its owner and stays above it.
     QList<QWidget*> windows = QApplication::topLevelWidgets();
+    std::stable_partition(windows.begin(), windows.end(),
+                          [](const QWidget* w) { return w->parentWidget() != nullptr; });
     if (program_.form3Loaded())
         windows.prepend(&program_.form3());
     for (QWidget* w : windows)
@@ -41,7 +46,7 @@ void BossKey::conceal() {
 void BossKey::reveal() {
     concealed_ = false;
     SafeReading& reading = program_.safeReading();
-    // In reverse, so that the bar, hidden first, comes back last and on top.
+    // In reverse: owners before their dialogs, and the bar, hidden first, last and on top.
     for (auto it = shown_.crbegin(); it != shown_.crend(); ++it) {
         QWidget* w = it->window;
         if (!w || w->isVisible())

@@ -13,11 +13,15 @@
 #include "tools/Frmoption.h"
 #include "tools/HotkeyBox.h"
 
+#include <QDialog>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,36 @@ TEST_F(GlobalKeysForms, TheBossKeyHidesEveryTraceAndBringsBackWhatWasShown) {
     EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("GHIJ")); // the same step again
     program->safeReading().Tick();
     EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("KL")); // and on from there
+}
+
+// Records the order in which windows are shown.
+class ShowOrder final : public QObject {
+  public:
+    QList<QObject*> shown;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            shown.append(watched);
+        return false;
+    }
+};
+
+TEST_F(GlobalKeysForms, TheBossKeyBringsDialogsBackAboveTheReader) {
+    f().restore();
+    ShowOrder order;
+    f().installEventFilter(&order);
+    // Several: the application lists its windows in no fixed order.
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    for (int i = 0; i < 8; ++i) {
+        dialogs.push_back(std::make_unique<QDialog>(&f()));
+        dialogs.back()->show();
+        dialogs.back()->installEventFilter(&order);
+    }
+    fake.hotkeys.press(kBoss);
+    ASSERT_FALSE(dialogs.front()->isVisible());
+    order.shown.clear();
+    fake.hotkeys.press(kBoss); // a dialog mapped before its owner comes back under it
+    ASSERT_EQ(order.shown.size(), 9);
+    EXPECT_EQ(order.shown.front(), &f());
 }
 
 TEST_F(GlobalKeysForms, TheBossKeyLeavesAPausedReadingPausedAndWhatWasHiddenHidden) {
