@@ -20,7 +20,12 @@ void Save(Program& program) {
 
 bool Restore(Program& program) {
     const QByteArray geometry = program.extra().value(kGeometryKey).toByteArray();
-    return !geometry.isEmpty() && program.form1().restoreGeometry(geometry);
+    Form1& f = program.form1();
+    if (geometry.isEmpty() || !f.restoreGeometry(geometry))
+        return false;
+    // Left in full screen, it comes back there: the menu must say so, or F11 would not leave.
+    f.fullScreen->setChecked(f.windowState().testFlag(Qt::WindowFullScreen));
+    return true;
 }
 
 void SetFullScreen(Program& program, bool fullScreen) {

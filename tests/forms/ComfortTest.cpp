@@ -326,4 +326,15 @@ TEST_F(Comfort, WindowPlaceComesBackAndFullScreenGoesAndReturns) {
     EXPECT_EQ(f().size(), QSize(640, 480));
 }
 
+TEST_F(Comfort, AReaderLeftInFullScreenComesBackThereAndOneF11Leaves) {
+    f().fullScreen->trigger();
+    ASSERT_TRUE(lifecycle::Unload(*program));
+    restart();
+    start();
+    ASSERT_TRUE(f().windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(f().fullScreen->isChecked());
+    f().fullScreen->trigger();
+    EXPECT_FALSE(f().windowState() & Qt::WindowFullScreen);
+}
+
 } // namespace
