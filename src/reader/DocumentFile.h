@@ -17,10 +17,10 @@ std::optional<codec::Encoding> chosenEncoding(const ExtraSettings& settings, con
 void chooseEncoding(ExtraSettings& settings, const QString& path, codec::Encoding encoding);
 
 // The text followed by CR LF unless it is empty or ends with a line break already, blanks
-// after it aside (so an
-// unchanged document saves back as it was), creating or replacing the file safely. A text the
-// encoding cannot hold is written in UTF-8 instead, so that no character becomes "?". Returns
-// the encoding written; nullopt when the file could not be written.
+// after it aside (so an unchanged document saves back as it was), creating or replacing the
+// file safely. A text the encoding cannot hold is written in UTF-8 instead, so that no
+// character becomes "?". Returns the encoding written; nullopt when the file could not be
+// written.
 std::optional<codec::DocumentEncoding> write(const QString& path, const QString& text,
                                              codec::DocumentEncoding encoding);
 
