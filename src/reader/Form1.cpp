@@ -9,6 +9,7 @@
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/EncodingMenu.h"
+#include "reader/FocusReturn.h"
 #include "reader/Format.h"
 #include "reader/Frmfind.h"
 #include "reader/History.h"
@@ -53,6 +54,7 @@ Form1::Form1(Program& program) : program_(program) {
 
     connectCommands();
     connectComfortCommands();
+    new FocusReturn(*this);
 }
 
 void Form1::connectCommands() {

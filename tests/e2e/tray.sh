@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # With a notification area (trayer): the reader stays off the taskbar, Shift hides it, a right
-# click on its icon does nothing and a left click brings it back.
+# click on its icon does nothing and a left click brings it back; its dialogs give it the keys
+# back when they close.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop
@@ -68,6 +69,22 @@ for _ in $(seq 50); do
 done
 press 1
 wait_until "the icon restores the reader after the boss key" IsViewable map_state
+
+# Off the taskbar, the reader is passed over when the window manager picks the next window
+# to focus: when a dialog opened from it closes, the keys must come back to it and not go to
+# the terminal behind it.
+xterm -T other -e sleep 300 >/dev/null 2>&1 &
+pids+=($!)
+xdotool search --sync --onlyvisible --name '^other$' >/dev/null
+for keys in ctrl+t ctrl+f "alt+t o"; do
+    xdotool windowactivate --sync "$reader"
+    # shellcheck disable=SC2086 # "alt+t o" is two key presses
+    xdotool key --delay 100 $keys
+    wait_until "a dialog in front after $keys" 1 \
+        sh -c '[ "$(xdotool getactivewindow)" != "$0" ] && echo 1' "$reader"
+    xdotool key Escape
+    wait_until "the keys back in the reader after $keys and Escape" "$reader" xdotool getactivewindow
+done
 
 close_as_user "$reader" || fail "exit status $?"
 echo "e2e tray: ok"
