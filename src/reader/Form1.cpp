@@ -37,6 +37,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 using appearance::twips;
 
 Form1::Form1(Program& program) : program_(program) {
@@ -203,9 +205,21 @@ void Form1::minimise() {
     // round trip through the window manager's iconic state, whose late news could hide
     // the window again right after the tray brought it back.
     if (program_.platform.tray.available())
-        hide();
+        hideToTray();
     else
         setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void Form1::hideToTray() {
+    // Its own windows (chapters, bookmarks, find, settings, text management) left on screen
+    // would give the reading away. A modal one stays: hiding it would answer it.
+    hiddenWithReader_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->parentWidget() == this && w->isVisible() && !w->isModal()) {
+            hiddenWithReader_.append(w);
+            w->hide();
+        }
+    hide();
 }
 
 void Form1::keepReachable() {
@@ -326,6 +340,9 @@ void Form1::setEditingEnabled(bool enabled) {
 void Form1::restore() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     showNormal();
+    for (const QPointer<QWidget>& w : std::exchange(hiddenWithReader_, {}))
+        if (w)
+            w->show();
     raise();
     activateWindow();
     update();
@@ -380,7 +397,7 @@ void Form1::changeEvent(QEvent* event) {
     // A minimised reader hides in the notification area, where there is one to come back from.
     if (event->type() == QEvent::WindowStateChange && isMinimized() &&
         program_.platform.tray.available())
-        hide();
+        hideToTray();
 }
 
 void Form1::showEvent(QShowEvent* event) {

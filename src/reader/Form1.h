@@ -2,7 +2,9 @@
 
 #include "ShiftTap.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 
@@ -154,11 +156,14 @@ class Form1 final : public QMainWindow {
     void minimiseKeyPress(const QKeyEvent* event);
     void minimiseKeyRelease(const QKeyEvent* event);
     void openWhenAnswered(const QString& path);
+    void hideToTray(); // with the reader's own windows, which come back with it
+
     void endSession(); // the desktop session ends, or the system asks the program to stop
 
     Program& program_;
     bool unloaded_ = false;
     JumpList* chapterListWindow_ = nullptr;
     JumpList* bookmarkListWindow_ = nullptr;
+    QList<QPointer<QWidget>> hiddenWithReader_;
     ShiftTap shiftTap_;
 };

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -316,6 +317,18 @@ TEST_F(SafeReadingForms, HandleReleaseRestoresTheTargetAndADoubleClickStopsWithN
     program->m.TargetWindow = bar().winId();
     doubleClick(bar().Label4);
     EXPECT_EQ(fake.windows.restored.size(), 2);
+}
+
+TEST_F(SafeReadingForms, TheReadersOwnWindowsHideWithItAndComeBackWithIt) {
+    f().restore();
+    QDialog chapters(&f()); // a list of the novel's chapters, say
+    chapters.show();
+    start(); // the reader goes into the notification area
+    EXPECT_FALSE(f().isVisible());
+    EXPECT_FALSE(chapters.isVisible());
+    fake.tray.clickLeft();
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_TRUE(chapters.isVisible());
 }
 
 TEST_F(SafeReadingForms, OurOwnWindowsAreNeverTargets) {
