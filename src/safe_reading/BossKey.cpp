@@ -21,6 +21,9 @@ void BossKey::conceal() {
     Form1& f = program_.form1();
     resume_ = f.Timer2->enabled();
     f.Timer2->setEnabled(false);
+    // A window being chosen would take one of ours, and its message would show the reader.
+    capturing_ = f.Timer3->enabled();
+    f.Timer3->setEnabled(false);
     program_.safeReading().giveTitlesBack();
     // The icon through its own door: its window, hidden as any other, never docks again.
     Tray& tray = program_.platform.tray;
@@ -59,6 +62,8 @@ void BossKey::reveal() {
     shown_.clear();
     if (trayShown_)
         program_.platform.tray.add(program_.m.TrayIconData);
+    if (capturing_)
+        program_.form1().Timer3->setEnabled(true); // five seconds again to bring it in front
     if (resume_ && reading.inProgress()) {
         reading.showStepAgain();
         program_.form1().Timer2->setEnabled(true);

@@ -30,5 +30,6 @@ class BossKey final : public QObject {
     QList<Shown> shown_;
     bool resume_ = false;
     bool trayShown_ = false;
+    bool capturing_ = false;
     bool concealed_ = false;
 };

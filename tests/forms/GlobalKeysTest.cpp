@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 
 #include <memory>
@@ -107,6 +108,16 @@ TEST_F(GlobalKeysForms, TheBossKeyBringsDialogsBackAboveTheReader) {
     fake.hotkeys.press(kBoss); // a dialog mapped before its owner comes back under it
     ASSERT_EQ(order.shown.size(), 9);
     EXPECT_EQ(order.shown.front(), &f());
+}
+
+TEST_F(GlobalKeysForms, AWindowBeingChosenWaitsWhileTheBossKeyHidesEverything) {
+    panel().show();
+    panel().Option1Buttons[1]->click(); // "keep the window in front for five seconds"
+    ASSERT_TRUE(f().Timer3->enabled());
+    fake.hotkeys.press(kBoss);
+    EXPECT_FALSE(f().Timer3->enabled()); // no capture, no message, no reader while hidden
+    fake.hotkeys.press(kBoss);
+    EXPECT_TRUE(f().Timer3->enabled());
 }
 
 TEST_F(GlobalKeysForms, TheBossKeyLeavesAPausedReadingPausedAndWhatWasHiddenHidden) {
