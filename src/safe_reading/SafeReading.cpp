@@ -197,6 +197,22 @@ void SafeReading::stepBack() {
         return;
     const qint64 shown = stepStarts_.takeLast();
     ReadPos = stepStarts_.isEmpty() ? shown : stepStarts_.takeLast();
+    const SafeReadingPanel& panel = *program_.form1().Frame2;
+    if (!panel.Option1->value(kTextBar) || !panel.LineOptions->value(1)) {
+        stepForward();
+        return;
+    }
+    // Two lines show the step before above the step: both go back, in reading order.
+    Form3& bar = program_.form3();
+    if (stepStarts_.isEmpty()) {
+        stepForward();
+        bar.Label2->setCaption({});
+        return;
+    }
+    const qint64 again = ReadPos;
+    ReadPos = stepStarts_.takeLast();
+    Tick();
+    ReadPos = again;
     stepForward();
 }
 

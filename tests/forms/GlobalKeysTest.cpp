@@ -148,6 +148,27 @@ TEST_F(GlobalKeysForms, StepsByHandWithTheTimerAtZero) {
     EXPECT_EQ(f().Text1->selStart(), 5); // the caret follows steps by hand too
 }
 
+TEST_F(GlobalKeysForms, StepsBackOnTheTwoLineBarKeepTheLinesInReadingOrder) {
+    panel().Text3->setText(QStringLiteral("0"));
+    panel().Option1->setValue(2, true);
+    panel().LineOptions->setValue(1, true);
+    panel().Command3->click();
+    const struct {
+        const QKeySequence& key;
+        const char* upper;
+        const char* lower;
+    } presses[] = {{kNext, "", "ABCDEF"},     {kNext, "ABCDEF", "GHIJ"},
+                   {kNext, "GHIJ", "KL"},     {kPrevious, "ABCDEF", "GHIJ"},
+                   {kPrevious, "", "ABCDEF"}, {kPrevious, "", "ABCDEF"},
+                   {kNext, "ABCDEF", "GHIJ"}};
+    bar().Label3->setCaption({});
+    for (const auto& p : presses) {
+        fake.hotkeys.press(p.key);
+        EXPECT_EQ(bar().Label2->caption(), QString::fromLatin1(p.upper)) << p.lower;
+        EXPECT_EQ(bar().Label3->caption(), QString::fromLatin1(p.lower)) << p.lower;
+    }
+}
+
 TEST_F(GlobalKeysForms, KeysAnotherProgramHoldsAreReportedAndCanBeChanged) {
     fake.hotkeys.heldByOthers = {kNext};
     load();
