@@ -28,10 +28,10 @@ void chooseEncoding(ExtraSettings& settings, const QString& path, codec::Encodin
 }
 
 std::optional<codec::DocumentEncoding> write(const QString& path, const QString& text,
-                                             codec::DocumentEncoding encoding) {
+                                             codec::DocumentEncoding encoding, bool closeLastLine) {
     if (path.isEmpty())
         return std::nullopt;
-    const QString whole = closed(text) ? text : text + QStringLiteral("\r\n");
+    const QString whole = !closeLastLine || closed(text) ? text : text + QStringLiteral("\r\n");
     bool held = true;
     QByteArray bytes = codec::encodeDocument(whole, encoding, &held);
     if (!held) {

@@ -16,13 +16,15 @@ namespace document_file {
 std::optional<codec::Encoding> chosenEncoding(const ExtraSettings& settings, const QString& path);
 void chooseEncoding(ExtraSettings& settings, const QString& path, codec::Encoding encoding);
 
-// The text followed by CR LF unless it is empty or ends with a line break already, blanks
-// after it aside (so an unchanged document saves back as it was), creating or replacing the
-// file safely. A text the encoding cannot hold is written in UTF-8 instead, so that no
-// character becomes "?". Returns the encoding written; nullopt when the file could not be
-// written.
+// The text, creating or replacing the file safely, followed by CR LF when `closeLastLine`
+// unless it is empty or ends with a line break already, blanks after it aside (so an
+// unchanged document saves back as it was; a file read with its last line open is written
+// with `closeLastLine` false). A text the encoding cannot hold is written in UTF-8 instead,
+// so that no character becomes "?". Returns the encoding written; nullopt when the file
+// could not be written.
 std::optional<codec::DocumentEncoding> write(const QString& path, const QString& text,
-                                             codec::DocumentEncoding encoding);
+                                             codec::DocumentEncoding encoding,
+                                             bool closeLastLine = true);
 
 // The auto-save copy of a .txt document: its path without the last two characters
 // ("第3章.txt" → "第3章.t"); none for other names, whose cut could name an unrelated file.

@@ -1,5 +1,6 @@
 #include "DocumentText.h"
 
+#include "DocumentFile.h"
 #include "platform/FileSystem.h"
 #include "platform/codec/Codec.h"
 #include "platform/codec/Detect.h"
@@ -38,22 +39,37 @@ qsizetype blanksAtEnd(QStringView text) {
     return n;
 }
 
-// The blanks a large file ends with, counted in its last bytes: in every encoding a blank's
-// bytes are never part of a longer character, so these are its text's last blanks.
-qsizetype blanksAtFileEnd(QFile& file, codec::DocumentEncoding encoding) {
+// Whether a text's last line, blanks after it aside, has no line break.
+bool lastLineOpen(QStringView text) {
+    text.chop(blanksAtEnd(text));
+    return !text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r');
+}
+
+// How a large file ends, told by its last bytes: the blanks its text ends with, and whether
+// a line break comes before them. In every encoding the bytes of a blank or a line break are
+// never part of a longer character.
+DocumentView::FileEnds fileEnds(QFile& file, codec::DocumentEncoding encoding) {
+    DocumentView::FileEnds ends;
     const QByteArray blank = codec::encode(encoding.encoding, u" ");
     const qint64 body = file.size() - markLength(encoding);
-    if (body % blank.size() != 0)
-        return 0; // it ends with a byte carried as it is
+    if (body % blank.size() != 0) {
+        ends.lastLineOpen = true; // it ends with a byte carried as it is
+        return ends;
+    }
     const qint64 length = std::min<qint64>(body, kHeadBytes / blank.size() * blank.size());
     if (!file.seek(file.size() - length))
-        return 0;
+        return ends;
     const QByteArray end = file.read(length);
     qsizetype n = 0;
     while ((n + 1) * blank.size() <= end.size() &&
            end.sliced(end.size() - (n + 1) * blank.size(), blank.size()) == blank)
         ++n;
-    return n;
+    ends.trailingBlanks = n;
+    const QByteArrayView before = QByteArrayView(end).first(end.size() - n * blank.size());
+    ends.lastLineOpen = !before.isEmpty() &&
+                        !before.endsWith(codec::encode(encoding.encoding, u"\n")) &&
+                        !before.endsWith(codec::encode(encoding.encoding, u"\r"));
+    return ends;
 }
 
 // The whole file, read and decoded a block at a time, each cut after a line feed where
@@ -98,8 +114,12 @@ openLarge(const QString& path, qint64 size, std::optional<codec::Encoding> chose
     view->setText(IndexedText(trimmedIf(shown, trim)), QtConcurrent::run([path, encoding, trim] {
                       return readWhole(path, encoding, trim);
                   }));
+    DocumentView::FileEnds ends = fileEnds(file, encoding);
     if (trim)
-        view->setLeftOutBlanks(leading, blanksAtFileEnd(file, encoding));
+        ends.leadingBlanks = leading;
+    else
+        ends.trailingBlanks = 0; // shown
+    view->setFileEnds(ends);
     return encoding;
 }
 
@@ -118,20 +138,27 @@ codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding>
     QString text =
         codec::decode(encoding.encoding, QByteArrayView(bytes).sliced(markLength(encoding)));
     DocumentView* view = viewFor(bytes.size());
+    const bool open = lastLineOpen(text);
     if (!trim) {
         view->setText(text);
+        view->setFileEnds({0, 0, open});
         return encoding;
     }
     const qsizetype leading = blanksAtStart(text);
     const qsizetype trailing = blanksAtEnd(QStringView(text).sliced(leading));
     view->setText(rules::trimBlanks(std::move(text)));
-    view->setLeftOutBlanks(leading, trailing);
+    view->setFileEnds({leading, trailing, open});
     return encoding;
 }
 
 bool looksBinary(const QString& path, std::optional<codec::Encoding> chosen) {
     const QByteArray start = fs::readStart(path, kHeadBytes).value_or(QByteArray());
     return codec::looksBinary(codec::decodeDocument(start, chosen).text);
+}
+
+std::optional<codec::DocumentEncoding> save(const QString& path, const DocumentView& view,
+                                            codec::DocumentEncoding encoding) {
+    return document_file::write(path, view.fileText(), encoding, !view.fileEnds().lastLineOpen);
 }
 
 } // namespace document_text

@@ -22,6 +22,11 @@ namespace document_text {
 codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding> chosen, bool trim,
                              const std::function<DocumentView*(qint64)>& viewFor);
 
+// The view's document into a file as `document_file::write` writes it, with the blanks left
+// out of the view, its last line left open where the file read into the view had it so.
+std::optional<codec::DocumentEncoding> save(const QString& path, const DocumentView& view,
+                                            codec::DocumentEncoding encoding);
+
 // Whether the start of `path`, decoded as `open` would, is rather a program, a picture or an
 // archive than text.
 bool looksBinary(const QString& path, std::optional<codec::Encoding> chosen);

@@ -1,6 +1,7 @@
 #include "Editing.h"
 
 #include "DocumentFile.h"
+#include "DocumentText.h"
 #include "Form1.h"
 #include "platform/FileSystem.h"
 #include "platform/controls/DocumentView.h"
@@ -22,11 +23,11 @@ QClipboard* clipboard() {
 
 // Writes the text; a failure is said, and the document stays marked as changed. Written in
 // UTF-8 because its encoding could not hold the text, it says so and is read so from now on.
-bool writeDocument(Program& program, const QString& text) {
+bool writeDocument(Program& program) {
     Module1& m = program.m;
     Form1& f = program.form1();
     const std::optional<codec::DocumentEncoding> written =
-        document_file::write(m.CurrentFile, text, m.CurrentEncoding);
+        document_text::save(m.CurrentFile, *f.activeView(), m.CurrentEncoding);
     if (!written) {
         program.platform.dialogs.message(&f, fileNotSavedMessage());
         return false;
@@ -51,16 +52,15 @@ bool writeDocument(Program& program, const QString& text) {
 void Save(Program& program) {
     Module1& m = program.m;
     Form1& f = program.form1();
-    const QString text = f.activeView()->fileText();
     bool failed = false;
     if (PathExists(m.CurrentFile)) {
-        failed = !writeDocument(program, text);
+        failed = !writeDocument(program);
     } else if (const std::optional<QString> chosen = program.platform.dialogs.saveFile(
                    &f, {QStringLiteral("保存"), QStringLiteral("文本文件(*.txt)"),
                         QStringLiteral("*.txt"), program.folder(), QStringLiteral("txt")})) {
         // The desktop's dialog has added ".txt" already; a name without it still gets it.
         m.CurrentFile = Dialogs::withDefaultSuffix(*chosen, QStringLiteral("txt"));
-        failed = !writeDocument(program, text);
+        failed = !writeDocument(program);
     }
     // The auto-save copy is the only other copy of the edits until a save succeeds.
     if (failed)
@@ -83,7 +83,7 @@ bool SaveChangesFirst(Program& program) {
         f.restore();
         return false;
     }
-    return answer == Dialogs::Answer::No || writeDocument(program, f.activeView()->fileText());
+    return answer == Dialogs::Answer::No || writeDocument(program);
 }
 
 void AutoSaveTick(Program& program) {
@@ -94,7 +94,7 @@ void AutoSaveTick(Program& program) {
     if (!f.editingEnabled() || program.m.CurrentFile.isEmpty())
         return;
     if (const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile))
-        document_file::write(*backup, f.activeView()->fileText(), program.m.CurrentEncoding);
+        document_text::save(*backup, *f.activeView(), program.m.CurrentEncoding);
 }
 
 void Undo(Program& program) {

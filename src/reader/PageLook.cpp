@@ -15,8 +15,8 @@ const QString kParagraphSpacing = QStringLiteral("page/paragraphSpacing");
 const QString kFontFamily = QStringLiteral("page/fontFamily");
 
 // Gives both views a value; one they refuse is not saved.
-template <typename Set> void applyAndSave(Program& program, const QString& key,
-                                          const QVariant& value, Set set) {
+template <typename Set>
+void applyAndSave(Program& program, const QString& key, const QVariant& value, Set set) {
     Form1& f = program.form1();
     if (set(*f.Text1) && set(*f.text12))
         program.extra().setValue(key, value);
@@ -64,8 +64,7 @@ void Restore(Program& program) {
     for (DocumentView* view : {f.Text1, f.text12}) {
         view->setPageMargins(extra.value(kMargins, view->pageMargins()).toInt());
         view->setLineSpacing(extra.value(kLineSpacing, view->lineSpacing()).toDouble());
-        view->setParagraphSpacing(
-            extra.value(kParagraphSpacing, view->paragraphSpacing()).toInt());
+        view->setParagraphSpacing(extra.value(kParagraphSpacing, view->paragraphSpacing()).toInt());
         if (const QString family = extra.value(kFontFamily).toString(); !family.isEmpty())
             view->setFontFamily(family);
     }

@@ -3,8 +3,8 @@
 #include "DocumentFile.h"
 #include "Form1.h"
 #include "platform/FileSystem.h"
-#include "platform/codec/Codec.h"
 #include "platform/ProgramFolder.h"
+#include "platform/codec/Codec.h"
 #include "platform/controls/DocumentView.h"
 #include "shell/Program.h"
 

@@ -9,6 +9,7 @@
 #include "platform/controls/VbTimer.h"
 #include "reader/DocumentFile.h"
 #include "reader/DocumentLoader.h"
+#include "reader/DocumentText.h"
 #include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
@@ -155,11 +156,10 @@ bool Unload(Program& program) {
 void EndSession(Program& program) {
     Form1& f = program.form1();
     if (program.m.TextDirty && f.editingEnabled()) {
-        const QString text = f.activeView()->fileText();
         const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile);
         // Untitled, or beside a document whose folder refuses it: the per-user folder keeps it.
-        if (!backup || !document_file::write(*backup, text, program.m.CurrentEncoding))
-            unsaved_copies::keep(program, text);
+        if (!backup || !document_text::save(*backup, *f.activeView(), program.m.CurrentEncoding))
+            unsaved_copies::keep(program, f.activeView()->fileText());
     }
     closeDown(program);
 }

@@ -192,7 +192,7 @@ TEST_F(Documents, SavingWritesBackEveryByteThatWasRead) {
     ASSERT_TRUE(lifecycle::Unload(*program));
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), bytes + "\r\n");
+    EXPECT_EQ(saved.readAll(), bytes); // its last line as open as it was
 }
 
 TEST_F(Documents, FirstOpenWritesTwoRecords) {

@@ -92,7 +92,7 @@ TEST_F(Editing, AutoSaveWritesEveryFifthTickWhileEditing) {
     autoSaveTicks(4);
     EXPECT_FALSE(QFile::exists(file("big.t")));
     autoSaveTicks(1);
-    EXPECT_EQ(readFile("big.t").size(), 70002); // the large view's text
+    EXPECT_EQ(readFile("big.t"), QByteArray(70000, 'b')); // the large view's text
     EXPECT_FALSE(program->m.TextDirty);
 
     f().setEditingEnabled(false);

@@ -63,8 +63,14 @@ TEST_F(Encodings, AnUnchangedDocumentSavesBackItsBytesInEveryEncoding) {
          in(Encoding::Utf8, QStringLiteral("第一章\n正文\n")),
          Encoding::Utf8,
          {}},
-        {"no line break at the end", in(Encoding::Utf8, QStringLiteral("第一章\r\n正文")),
-         Encoding::Utf8, in(Encoding::Utf8, QStringLiteral("第一章\r\n正文\r\n"))},
+        {"no line break at the end",
+         in(Encoding::Utf8, QStringLiteral("第一章\r\n正文")),
+         Encoding::Utf8,
+         {}},
+        {"cut inside its last character",
+         in(Encoding::Utf8, kChapter + QStringLiteral("正文")) + QByteArray("\xE6\xAD"),
+         Encoding::Utf8,
+         {}},
         {"empty", QByteArray(), Encoding::Gb18030, {}},
         // Shown without them, kept for the file.
         {"blanks at both ends",
@@ -76,6 +82,10 @@ TEST_F(Encodings, AnUnchangedDocumentSavesBackItsBytesInEveryEncoding) {
         {"3 MB UTF-16BE with BOM",
          in(Encoding::Utf16Be, kChapter.repeated(16000), true),
          Encoding::Utf16Be,
+         {}},
+        {"3 MB GB18030 without a line break at the end",
+         in(Encoding::Gb18030, kChapter.repeated(16000) + QStringLiteral("完")),
+         Encoding::Gb18030,
          {}},
         {"3 MB UTF-8 with blanks at both ends",
          in(Encoding::Utf8,
@@ -110,6 +120,14 @@ TEST_F(Encodings, BlanksLeftOutOfTheViewGoBackAroundAnEditedTextAndOnlyThere) {
     fake.dialogs.fileAnswers.enqueue(file("new.txt"));
     f().Save->trigger();
     EXPECT_EQ(readFile("new.txt"), in(Encoding::Gb18030, QStringLiteral("新的一页\r\n")));
+}
+
+TEST_F(Encodings, ALastLineWithoutALineBreakIsSavedWithoutOneAfterAnEdit) {
+    open(QStringLiteral("book.txt"), in(Encoding::Utf8, QStringLiteral("第一章\r\n正文  ")));
+    f().Text1->setSelStart(3);
+    f().Text1->setSelText(QStringLiteral("上"));
+    f().Save->trigger();
+    EXPECT_EQ(readFile("book.txt"), in(Encoding::Utf8, QStringLiteral("第一章上\r\n正文  ")));
 }
 
 TEST_F(Encodings, TheAutoSaveCopyIsWrittenInTheDocumentsEncoding) {

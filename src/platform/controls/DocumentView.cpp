@@ -43,20 +43,15 @@ void DocumentView::setText(IndexedText head, QFuture<IndexedText> whole) {
     emit change();
 }
 
-void DocumentView::setLeftOutBlanks(qsizetype leading, qsizetype trailing) {
-    leftOutLeading_ = leading;
-    leftOutTrailing_ = trailing;
-}
-
 QString DocumentView::fileText() const {
-    if (leftOutLeading_ == 0 && leftOutTrailing_ == 0)
+    if (fileEnds_.leadingBlanks == 0 && fileEnds_.trailingBlanks == 0)
         return text();
-    return QString(leftOutLeading_, u' ') + text() + QString(leftOutTrailing_, u' ');
+    return QString(fileEnds_.leadingBlanks, u' ') + text() +
+           QString(fileEnds_.trailingBlanks, u' ');
 }
 
 void DocumentView::resetDocument(IndexedText text) {
-    leftOutLeading_ = 0;
-    leftOutTrailing_ = 0;
+    fileEnds_ = FileEnds();
     wholeWatcher_.setFuture(QFuture<IndexedText>());
     whole_ = QFuture<IndexedText>();
     pending_ = false;

@@ -33,9 +33,16 @@ class DocumentView : public QAbstractScrollArea {
     // waits for it. Raises change() once, as setting the text does.
     void setText(IndexedText head, QFuture<IndexedText> whole);
     int length() const; // of text(), without building it
-    // Blanks a loaded document has at either end, left out of the text shown; the next
-    // setText forgets them. fileText() is text() with them in place, as the file holds it.
-    void setLeftOutBlanks(qsizetype leading, qsizetype trailing);
+    // How a loaded document's file begins and ends beyond the text shown: the blanks left out
+    // at either end, and whether its last line has no line break. The next setText forgets
+    // them. fileText() is text() with the blanks in place, as the file holds it.
+    struct FileEnds {
+        qsizetype leadingBlanks = 0;
+        qsizetype trailingBlanks = 0;
+        bool lastLineOpen = false;
+    };
+    void setFileEnds(FileEnds ends) { fileEnds_ = ends; }
+    const FileEnds& fileEnds() const { return fileEnds_; }
     QString fileText() const;
 
     int selStart() const;
@@ -172,8 +179,7 @@ class DocumentView : public QAbstractScrollArea {
     mutable QFuture<IndexedText> whole_;
     QFutureWatcher<IndexedText> wholeWatcher_;
     mutable bool pending_ = false;
-    qsizetype leftOutLeading_ = 0;
-    qsizetype leftOutTrailing_ = 0;
+    FileEnds fileEnds_;
 
     qsizetype caret_ = 0;
     qsizetype anchor_ = 0;
