@@ -214,8 +214,12 @@ void Form1::hideToTray() {
     // Its own windows (chapters, bookmarks, find, settings, text management) left on screen
     // would give the reading away. A modal one stays: hiding it would answer it.
     hiddenWithReader_.clear();
+    const auto own = [this](const QWidget* w) {
+        // The find dialog has no owner: it stays above every window, as designed.
+        return w->parentWidget() == this || (program_.frmfindLoaded() && w == &program_.frmfind());
+    };
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->parentWidget() == this && w->isVisible() && !w->isModal()) {
+        if (own(w) && w->isVisible() && !w->isModal()) {
             hiddenWithReader_.append(w);
             w->hide();
         }

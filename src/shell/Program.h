@@ -51,6 +51,7 @@ class Program final {
     bool frmclosesceenLoaded() const { return !frmclosesceen_.isNull(); }
     Frmoption& frmoption();
     Frmfind& frmfind();
+    bool frmfindLoaded() const { return !frmfind_.isNull(); }
     bool frmoptionLoaded() const { return !frmoption_.isNull(); }
     bool form3Loaded() const { return !form3_.isNull(); }
     void unloadSecondaryWindows();

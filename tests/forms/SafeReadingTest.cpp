@@ -4,6 +4,7 @@
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
+#include "reader/Frmfind.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
@@ -323,12 +324,15 @@ TEST_F(SafeReadingForms, TheReadersOwnWindowsHideWithItAndComeBackWithIt) {
     f().restore();
     QDialog chapters(&f()); // a list of the novel's chapters, say
     chapters.show();
-    start(); // the reader goes into the notification area
+    program->frmfind().show(); // owned by no window: it stays above all
+    start();                   // the reader goes into the notification area
     EXPECT_FALSE(f().isVisible());
     EXPECT_FALSE(chapters.isVisible());
+    EXPECT_FALSE(program->frmfind().isVisible());
     fake.tray.clickLeft();
     EXPECT_TRUE(f().isVisible());
     EXPECT_TRUE(chapters.isVisible());
+    EXPECT_TRUE(program->frmfind().isVisible());
 }
 
 TEST_F(SafeReadingForms, OurOwnWindowsAreNeverTargets) {
