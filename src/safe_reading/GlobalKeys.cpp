@@ -6,17 +6,27 @@
 #include "reader/Form1.h"
 #include "shell/Program.h"
 
+namespace {
+
+// Without Ctrl, Alt or Win the key would be taken from every program: typing it anywhere
+// would work the reader instead.
+bool fitForEverywhere(const QKeySequence& key) {
+    return key.isEmpty() || (key[0].keyboardModifiers() &
+                             (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
 GlobalKeys::GlobalKeys(Program& program) : QObject(&program.form1()), program_(program) {
-    GlobalHotkeys& hotkeys = program.platform.hotkeys;
     for (int a = 0; a < kActions; ++a) {
         const auto action = Action(a);
         const QVariant stored = program.extra().value(settingKey(action));
         keys_[a] = stored.isValid()
                        ? QKeySequence::fromString(stored.toString(), QKeySequence::PortableText)
                        : defaultKey(action);
-        states_[a] = hotkeys.grab(a, keys_[a]);
+        states_[a] = grab(action, keys_[a]);
     }
-    connect(&hotkeys, &GlobalHotkeys::pressed, this, &GlobalKeys::pressed);
+    connect(&program.platform.hotkeys, &GlobalHotkeys::pressed, this, &GlobalKeys::pressed);
     showNotes();
 }
 
@@ -43,19 +53,26 @@ QString GlobalKeys::settingKey(Action action) {
 }
 
 GlobalHotkeys::Grab GlobalKeys::change(Action action, const QKeySequence& keys) {
-    GlobalHotkeys& hotkeys = program_.platform.hotkeys;
     const QKeySequence wanted = keys.isEmpty() ? QKeySequence() : QKeySequence(keys[0]);
-    const GlobalHotkeys::Grab result = hotkeys.grab(action, wanted);
+    const GlobalHotkeys::Grab result = grab(action, wanted);
     if (result == GlobalHotkeys::Grab::Done) {
         keys_[action] = wanted;
         states_[action] = result;
         program_.extra().setValue(settingKey(action), wanted.toString(QKeySequence::PortableText));
     } else {
-        hotkeys.grab(action, keys_[action]); // the key in force before stays
+        grab(action, keys_[action]); // the key in force before stays
     }
     showNotes();
     emit changed();
     return result;
+}
+
+GlobalHotkeys::Grab GlobalKeys::grab(Action action, const QKeySequence& key) {
+    GlobalHotkeys& hotkeys = program_.platform.hotkeys;
+    if (fitForEverywhere(key))
+        return hotkeys.grab(action, key);
+    hotkeys.release(action);
+    return GlobalHotkeys::Grab::Unsupported;
 }
 
 QStringList GlobalKeys::notes() const {

@@ -34,6 +34,8 @@ class GlobalKeys final : public QObject {
     void changed();
 
   private:
+    // Grabs the key, unless it lacks Ctrl, Alt and Win.
+    GlobalHotkeys::Grab grab(Action action, const QKeySequence& key);
     static QString settingKey(Action action);
     void pressed(int id);
     void showNotes();

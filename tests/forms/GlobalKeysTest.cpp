@@ -169,6 +169,29 @@ TEST_F(GlobalKeysForms, StepsBackOnTheTwoLineBarKeepTheLinesInReadingOrder) {
     }
 }
 
+TEST_F(GlobalKeysForms, AKeyWithoutCtrlAltOrWinIsNeverTakenFromOtherPrograms) {
+    program->frmoption().showWithState();
+    HotkeyBox& box = *program->frmoption().Frame5;
+    for (const char* key : {"A", "Shift+A", "F12"}) {
+        fake.dialogs.messages.clear();
+        box.Keys[GlobalKeys::Boss]->setKeySequence(QKeySequence(QString::fromLatin1(key)));
+        emit box.Keys[GlobalKeys::Boss]->editingFinished();
+        ASSERT_EQ(fake.dialogs.messages.size(), 1) << key;
+        EXPECT_TRUE(fake.dialogs.messages[0].text.contains(QStringLiteral("不能用作全局热键")));
+        EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::Boss), kBoss) << key;
+    }
+    box.Keys[GlobalKeys::Boss]->setKeySequence(QKeySequence(QStringLiteral("Meta+F12")));
+    emit box.Keys[GlobalKeys::Boss]->editingFinished();
+    EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::Boss),
+              QKeySequence(QStringLiteral("Meta+F12")));
+
+    QSettings(file("qingdengge.ini"), QSettings::IniFormat).setValue("hotkeys/next", "B");
+    load(); // written into the file by hand: not taken either, and the panel says so
+    EXPECT_FALSE(fake.hotkeys.grabbed.contains(GlobalKeys::NextStep));
+    EXPECT_EQ(program->globalKeys().state(GlobalKeys::NextStep), GlobalHotkeys::Grab::Unsupported);
+    EXPECT_FALSE(panel().Notes->isHidden());
+}
+
 TEST_F(GlobalKeysForms, KeysAnotherProgramHoldsAreReportedAndCanBeChanged) {
     fake.hotkeys.heldByOthers = {kNext};
     load();
