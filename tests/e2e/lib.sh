@@ -161,13 +161,18 @@ any_title() {
     xprop -id "$1" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p'
 }
 
+# Waits up to ten seconds for a process of this shell to end: it must, with status 0.
+await_exit() { # pid, what it is, its log
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2>/dev/null && fail "$2 did not stop"
+    wait "$1" || fail "$2 ended with status $?: $(cat "$3")"
+}
+
 # Ends the reader as a session end does and waits for it: it must stop, with status 0.
 terminate_program() {
     kill -TERM "$app_pid"
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the reader did not stop"
-    wait "$app_pid" || fail "exit status $?: $(cat "$work/app.log")"
+    await_exit "$app_pid" "the reader" "$work/app.log"
 }

@@ -18,12 +18,7 @@ hand_over() { # folder, document
     (cd "$1" && exec "$work/app/qingdengge" "$2") >"$work/second.log" 2>&1 &
     local second_pid=$!
     pids+=("$second_pid")
-    for _ in $(seq 100); do
-        kill -0 "$second_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$second_pid" 2>/dev/null && fail "the second start is still running"
-    wait "$second_pid" || fail "the second start ended with status $?: $(cat "$work/second.log")"
+    await_exit "$second_pid" "the second start" "$work/second.log"
 }
 
 # Started from the books' folder with a relative path.
