@@ -2,6 +2,7 @@
 // file, detecting, decoding and filling the view) for 1, 10 and 50 MB novels in each encoding,
 // and how fast GB18030 decodes with the tables against the system's converter (iconv).
 //   encoding_cost [MB …]   (runs offscreen; default 1 10 50)
+#include "Workload.h"
 #include "fake/FakePlatform.h"
 #include "platform/codec/Codec.h"
 #include "platform/codec/Detect.h"
@@ -18,21 +19,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <iconv.h>
 #include <vector>
 
 namespace {
 
+// A novel of about `bytes` bytes in the encoding.
 QString novel(const QString& paragraph, qsizetype bytes, codec::Encoding encoding) {
-    QString text;
-    const qsizetype perParagraph = codec::encode(encoding, paragraph).size();
-    for (int chapter = 1; text.size() / paragraph.size() * perParagraph < bytes; ++chapter) {
-        text += QStringLiteral("第%1章\r\n").arg(chapter);
-        for (int i = 0; i < 40; ++i)
-            text += paragraph;
-    }
-    return text;
+    return bench::novel(bytes * paragraph.size() / codec::encode(encoding, paragraph).size(),
+                        paragraph);
 }
 
 // The converter loop the reader used before the tables: iconv, each bad byte carried.
@@ -60,19 +55,13 @@ QString iconvDecode(QByteArrayView bytes) {
     return out;
 }
 
-double cpuMilliseconds() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// Processor time, not wall time: the figures hold on a machine busy with other work.
+// The best of a few runs, in processor time.
 template <class F> double bestMilliseconds(int runs, F work) {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
-        const double start = cpuMilliseconds();
+        const double start = bench::cpuMilliseconds();
         work();
-        best = std::min(best, cpuMilliseconds() - start);
+        best = std::min(best, bench::cpuMilliseconds() - start);
     }
     return best;
 }

@@ -2,6 +2,7 @@
 // a 20 MB novel split into 5000-character parts (about 2,000 files), then every part merged
 // back into one file.
 //   split_cost   (runs offscreen)
+#include "Workload.h"
 #include "fake/FakePlatform.h"
 #include "platform/AnsiCodec.h"
 #include "shell/Lifecycle.h"
@@ -20,20 +21,6 @@
 
 #include <cstdio>
 
-namespace {
-
-QByteArray novel(qsizetype chars) {
-    const QString paragraph =
-        QStringLiteral("　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。\r\n");
-    QString text;
-    text.reserve(chars + paragraph.size());
-    while (text.size() < chars)
-        text += paragraph;
-    return ansi::encode(text.left(chars));
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -45,7 +32,7 @@ int main(int argc, char* argv[]) {
     const QString books = dir.filePath(QStringLiteral("books"));
     QDir().mkpath(books);
     QFile out(books + QStringLiteral("/novel.txt"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(novel(10'000'000)) < 0)
+    if (!out.open(QIODevice::WriteOnly) || out.write(ansi::encode(bench::novel(10'000'000))) < 0)
         return 1;
     out.close();
     f2.Dir1->setPath(books);

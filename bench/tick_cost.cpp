@@ -1,6 +1,7 @@
 // Cost of one safe-reading tick for a small and a large document: a tick cuts one step and
 // moves the caret, so it must not grow with the document.
 //   tick_cost   (runs offscreen)
+#include "Workload.h"
 #include "fake/FakePlatform.h"
 #include "platform/controls/DocumentView.h"
 #include "reader/Form1.h"
@@ -19,16 +20,6 @@
 
 namespace {
 
-QString novel(qsizetype chars) {
-    const QString paragraph =
-        QStringLiteral("　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，沙沙作响。\r\n");
-    QString text;
-    text.reserve(chars + paragraph.size());
-    while (text.size() < chars)
-        text += paragraph;
-    return text.left(chars);
-}
-
 double microsecondsPerTick(qsizetype chars, bool largeView) {
     QTemporaryDir dir;
     FakePlatform fake;
@@ -36,7 +27,7 @@ double microsecondsPerTick(qsizetype chars, bool largeView) {
     lifecycle::Load(program, QString());
     Form1& f = program.form1();
     DocumentView* view = largeView ? f.text12 : f.Text1;
-    view->setText(novel(chars));
+    view->setText(bench::novel(chars));
     view->show();
     (largeView ? f.Text1 : f.text12)->hide();
     f.Frame2->Text2->setText(QStringLiteral("30"));

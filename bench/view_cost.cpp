@@ -1,6 +1,7 @@
 // CPU cost of each reading action on a large novel in the document view, painting included:
 // every one must stay instant at any size.
 //   view_cost [MiB]   (runs offscreen; 50 MiB of GB18030 is about 26 million characters)
+#include "Workload.h"
 #include "platform/controls/DocumentView.h"
 #include "shell/Rules.h"
 
@@ -9,37 +10,15 @@
 #include <QTest>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
-namespace {
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-QString novel(qsizetype chars) {
-    const QString paragraph = QStringLiteral("　　夜深了，青灯下的书页翻了又翻，窗外的风吹过竹林，"
-                                             "沙沙作响。他放下笔，揉了揉眼睛。\r\n");
-    QString text;
-    text.reserve(chars + paragraph.size());
-    for (int chapter = 1; text.size() < chars; ++chapter) {
-        text += QStringLiteral("第%1章\r\n").arg(chapter);
-        for (int i = 0; i < 40; ++i)
-            text += paragraph;
-    }
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const double mib = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 50;
-    QString text = novel(qsizetype(mib * 1024 * 1024 / 2));
+    QString text = bench::novel(qsizetype(mib * 1024 * 1024 / 2));
     const qsizetype size = text.size();
 
     DocumentView view;
@@ -48,13 +27,13 @@ int main(int argc, char** argv) {
     view.setFocus();
     if (!QTest::qWaitForWindowExposed(&view))
         return 1;
-    double start = cpuMs();
+    double start = bench::cpuMilliseconds();
     view.setText(text);
     text.clear(); // the view's text is its own, as in the program
     view.setLocked(true);
     view.viewport()->repaint();
     std::printf("%.0f MiB novel, %lld characters; setting the text %.1f ms\n", mib,
-                static_cast<long long>(size), cpuMs() - start);
+                static_cast<long long>(size), bench::cpuMilliseconds() - start);
 
     const std::pair<const char*, std::function<void()>> actions[] = {
         {"page down", [&] { QTest::keyClick(&view, Qt::Key_PageDown); }},
@@ -90,10 +69,10 @@ int main(int argc, char** argv) {
         {"undo", [&] { view.undo(); }},
     };
     for (const auto& [name, action] : actions) {
-        start = cpuMs();
+        start = bench::cpuMilliseconds();
         action();
         view.viewport()->repaint();
-        std::printf("%-34s %7.2f ms CPU\n", name, cpuMs() - start);
+        std::printf("%-34s %7.2f ms CPU\n", name, bench::cpuMilliseconds() - start);
     }
     return 0;
 }

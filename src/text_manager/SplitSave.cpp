@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace text_ops {
 namespace {
 
@@ -49,12 +51,15 @@ void SplitSave(Program& program) {
                           failureText(failure) + QStringLiteral("），文本未分割。"));
         return;
     }
+    // The first file's encoding, unless a file in another one had characters it cannot hold.
+    const codec::DocumentEncoding first = c->encodings.first();
+    const bool oneEncoding =
+        std::all_of(c->encodings.cbegin(), c->encodings.cend(),
+                    [&](codec::DocumentEncoding e) { return e.encoding == first.encoding; });
+    const codec::DocumentEncoding encoding =
+        oneEncoding || codec::holds(first.encoding, c->text) ? first : codec::kHoldsEverything;
     // Parts are copies of text the sources still hold: waiting for the disk after each one
     // would make thousands of parts take a minute.
-    // The first file's encoding, unless a file in another one had characters it cannot hold.
-    const codec::DocumentEncoding encoding = codec::holds(c->encodings.first().encoding, c->text)
-                                                 ? c->encodings.first()
-                                                 : codec::kHoldsEverything;
     splitter::PartCutter cutter(c->text, *length);
     qint64 k = 0;
     for (QString body; cutter.next(body);) {
