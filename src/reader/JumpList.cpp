@@ -54,10 +54,13 @@ JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
 
 void JumpList::setEntries(const QList<Entry>& entries, int current, const QString& emptyText) {
     List->clear();
+    // An item made with the list as its parent is looked for in the whole list as it is
+    // made: a book of many chapters took the square of their count. Made first, added after.
     for (int i = 0; i < entries.size(); ++i) {
-        auto* item = new QListWidgetItem(entries[i].text, List);
+        auto* item = new QListWidgetItem(entries[i].text);
         item->setData(kOffsetRole, entries[i].offset);
         item->setData(kIndexRole, i);
+        List->addItem(item);
     }
     if (QListWidgetItem* item = List->item(current)) {
         QFont bold = item->font();
