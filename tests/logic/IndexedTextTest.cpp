@@ -99,6 +99,39 @@ TEST(IndexedText, AnEditKeepsTheIndexAsIfBuiltAgain) {
     }
 }
 
+TEST(IndexedText, EditsHereAndThereKeepTextAndIndexAsIfBuiltAgain) {
+    // Each edit starts where the one before left off: ahead of it, behind it, across line
+    // ends, with the whole text read out between some of them.
+    const QString pieces[] = {"a", "", "\r", "\n", "\r\n", "xy\nz", "\u2029", "长一点的一段\r\n"};
+    QString model = QStringLiteral("一\r\n二\n三\r四") + QString(40, u'x') + QStringLiteral("\r\n五");
+    IndexedText t(model);
+    quint32 seed = 24;
+    const auto next = [&seed](quint32 below) {
+        seed = seed * 1103515245u + 12345u;
+        return qsizetype((seed >> 8) % below);
+    };
+    for (int i = 0; i < 400; ++i) {
+        const qsizetype at = next(quint32(model.size() + 1));
+        const qsizetype removed = next(4) == 0 ? next(quint32(model.size() - at + 1)) / 4 : 0;
+        const QString& inserted = pieces[next(quint32(std::size(pieces)))];
+        const QString removedText = t.mid(at, removed);
+        ASSERT_EQ(removedText, model.mid(at, removed)) << i;
+        t.replace(at, removed, inserted);
+        model.replace(at, removed, inserted);
+        if (next(3) == 0) {
+            ASSERT_EQ(t.text(), model) << i;
+        }
+        const IndexedText rebuilt(model);
+        ASSERT_EQ(starts(t), starts(rebuilt)) << i;
+        ASSERT_EQ(paragraphs(t), paragraphs(rebuilt)) << i;
+        const qsizetype probe = next(quint32(model.size() + 1));
+        ASSERT_EQ(t.paragraphAt(probe), rebuilt.paragraphAt(probe)) << i;
+        ASSERT_EQ(t.snap(probe), rebuilt.snap(probe)) << i;
+    }
+    EXPECT_EQ(t.text(), model);
+    EXPECT_EQ(t.size(), model.size());
+}
+
 TEST(IndexedText, AParagraphTooLongToLayOutAtOnceIsCutIntoPiecesWithoutLineEnds) {
     const QString longLine =
         QString(IndexedText::kLongest - 1, u'x') + kSurrogatePair + QStringLiteral("yz\r\nnext");

@@ -1,24 +1,26 @@
 #include "IndexedText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr char16_t kParagraphSeparator = 0x2029;
+constexpr qsizetype kGapGrowth = 1 << 14; // characters typed before the gap grows again
 
 // Appends the start of every paragraph that begins after a line end found in [from, to),
-// `from` being a paragraph's start. A paragraph longer than kLongest is cut into pieces
-// without a line end between them, so that no piece is too long to lay out at once.
-void scanStarts(QStringView text, qsizetype from, qsizetype to, std::vector<qsizetype>& out) {
-    const char16_t* d = text.utf16();
-    const qsizetype size = text.size();
+// `from` being a paragraph's start; `at` gives the character at an offset. A paragraph longer
+// than kLongest is cut into pieces without a line end between them, so that no piece is too
+// long to lay out at once.
+template <typename CharAt, typename Starts>
+void scanStarts(const CharAt& at, qsizetype size, qsizetype from, qsizetype to, Starts& out) {
     qsizetype pieceStart = from;
     for (qsizetype i = from; i < to; ++i) {
-        const char16_t c = d[i];
+        const char16_t c = at(i);
         if (c == u'\n' || c == kParagraphSeparator) {
             out.push_back(pieceStart = i + 1);
         } else if (c == u'\r') {
-            if (i + 1 < size && d[i + 1] == u'\n')
+            if (i + 1 < size && at(i + 1) == u'\n')
                 ++i;
             out.push_back(pieceStart = i + 1);
         } else if (i - pieceStart >= IndexedText::kLongest && !QChar::isLowSurrogate(c)) {
@@ -37,17 +39,44 @@ qsizetype lineEndLength(QStringView text, qsizetype i) {
 }
 
 IndexedText::IndexedText(QString text) : text_(std::move(text)) {
-    scanStarts(text_, 0, text_.size(), starts_);
+    const char16_t* d = reinterpret_cast<const char16_t*>(text_.constData());
+    scanStarts([d](qsizetype i) { return d[i]; }, text_.size(), 0, text_.size(), before_);
+}
+
+const QString& IndexedText::text() const {
+    if (gap_ > 0) {
+        const qsizetype n = size();
+        moveGap(n);
+        text_.resize(n); // the gap stays behind as spare room
+        gap_ = 0;
+    }
+    return text_;
+}
+
+QString IndexedText::mid(qsizetype from, qsizetype length) const {
+    from = std::clamp<qsizetype>(from, 0, size());
+    length = std::clamp<qsizetype>(length, 0, size() - from);
+    if (gap_ == 0 || from + length <= gapAt_)
+        return text_.mid(from, length);
+    if (from >= gapAt_)
+        return text_.mid(from + gap_, length);
+    return text_.mid(from, gapAt_ - from) + text_.mid(gapAt_ + gap_, from + length - gapAt_);
+}
+
+qsizetype IndexedText::paragraphStart(qsizetype paragraph) const {
+    const qsizetype before = qsizetype(before_.size());
+    return paragraph < before ? before_[size_t(paragraph)]
+                              : after_[size_t(paragraph - before)] + shift_;
 }
 
 qsizetype IndexedText::paragraphEnd(qsizetype paragraph) const {
     if (paragraph + 1 >= paragraphCount())
-        return text_.size();
+        return size();
     const qsizetype start = paragraphStart(paragraph);
     const qsizetype next = paragraphStart(paragraph + 1);
-    switch (text_[next - 1].unicode()) {
+    switch (at(next - 1).unicode()) {
     case u'\n': // a paragraph's own text holds no CR: one before the LF is part of its line end
-        return next - 2 >= start && text_[next - 2] == u'\r' ? next - 2 : next - 1;
+        return next - 2 >= start && at(next - 2) == u'\r' ? next - 2 : next - 1;
     case u'\r':
     case kParagraphSeparator:
         return next - 1;
@@ -58,24 +87,71 @@ qsizetype IndexedText::paragraphEnd(qsizetype paragraph) const {
 
 QStringView IndexedText::paragraph(qsizetype paragraph) const {
     const qsizetype start = paragraphStart(paragraph);
-    return QStringView(text_).mid(start, paragraphEnd(paragraph) - start);
+    const qsizetype end = paragraphEnd(paragraph);
+    if (gap_ > 0 && gapAt_ > start && gapAt_ < end)
+        moveGap(end); // one paragraph at most: the view needs it in one piece
+    const qsizetype from = gap_ > 0 && gapAt_ <= start ? start + gap_ : start;
+    return QStringView(text_.constData() + from, end - start);
 }
 
 qsizetype IndexedText::paragraphAt(qsizetype offset) const {
-    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    return std::max<qsizetype>(0, (after - starts_.begin()) - 1);
+    if (!after_.empty() && offset >= after_.front() + shift_) {
+        const auto after = std::upper_bound(after_.begin(), after_.end(), offset - shift_);
+        return qsizetype(before_.size()) + (after - after_.begin()) - 1;
+    }
+    const auto after = std::upper_bound(before_.begin(), before_.end(), offset);
+    return std::max<qsizetype>(0, (after - before_.begin()) - 1);
 }
 
 qsizetype IndexedText::snap(qsizetype offset) const {
-    offset = std::clamp<qsizetype>(offset, 0, text_.size());
+    offset = std::clamp<qsizetype>(offset, 0, size());
     return std::min(offset, paragraphEnd(paragraphAt(offset)));
 }
 
 QString IndexedText::firstLineEnd() const {
     for (qsizetype p = 0; p + 1 < paragraphCount(); ++p)
         if (const qsizetype end = paragraphEnd(p); end < paragraphStart(p + 1))
-            return text_.mid(end, paragraphStart(p + 1) - end);
+            return mid(end, paragraphStart(p + 1) - end);
     return QStringLiteral("\r\n");
+}
+
+void IndexedText::moveGap(qsizetype to) const {
+    if (gap_ == 0 || to == gapAt_) {
+        gapAt_ = to;
+        return;
+    }
+    char16_t* d = reinterpret_cast<char16_t*>(text_.data());
+    if (to < gapAt_)
+        std::memmove(d + to + gap_, d + to, size_t(gapAt_ - to) * sizeof(char16_t));
+    else
+        std::memmove(d + gapAt_, d + gapAt_ + gap_, size_t(to - gapAt_) * sizeof(char16_t));
+    gapAt_ = to;
+}
+
+void IndexedText::widenGap(qsizetype room) {
+    if (gap_ >= room)
+        return;
+    const qsizetype grow = std::max(room - gap_, kGapGrowth);
+    const qsizetype tail = text_.size() - gapAt_ - gap_;
+    text_.resize(text_.size() + grow);
+    char16_t* d = reinterpret_cast<char16_t*>(text_.data());
+    std::memmove(d + gapAt_ + gap_ + grow, d + gapAt_ + gap_, size_t(tail) * sizeof(char16_t));
+    gap_ += grow;
+}
+
+void IndexedText::moveIndexGap(qsizetype paragraph) {
+    while (qsizetype(before_.size()) > paragraph) {
+        after_.push_front(before_.back() - shift_);
+        before_.pop_back();
+    }
+    while (qsizetype(before_.size()) < paragraph) {
+        before_.push_back(after_.front() + shift_);
+        after_.pop_front();
+    }
+}
+
+void IndexedText::reserve(qsizetype size) {
+    text_.reserve(size + gap_);
 }
 
 void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted) {
@@ -84,18 +160,27 @@ void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted)
     const qsizetype first = std::max<qsizetype>(0, paragraphAt(at) - 1);
     const qsizetype past = std::min(paragraphAt(at + removed) + 2, paragraphCount());
     const qsizetype delta = inserted.size() - removed;
-    text_.replace(at, removed, inserted.data(), inserted.size());
-
     const bool toEnd = past == paragraphCount();
-    const qsizetype rescanEnd = toEnd ? text_.size() : paragraphStart(past) + delta;
+    const qsizetype rescanFrom = paragraphStart(first);
+    const qsizetype rescanEnd = (toEnd ? size() : paragraphStart(past)) + delta;
+
+    moveGap(at);
+    gap_ += removed; // the removed characters follow the gap: they join it
+    widenGap(inserted.size());
+    std::memcpy(reinterpret_cast<char16_t*>(text_.data()) + at, inserted.data(),
+                size_t(inserted.size()) * sizeof(char16_t));
+    gapAt_ += inserted.size();
+    gap_ -= inserted.size();
+
     std::vector<qsizetype> found;
-    scanStarts(text_, paragraphStart(first), rescanEnd, found);
+    scanStarts([this](qsizetype i) { return char16_t(this->at(i).unicode()); }, size(), rescanFrom,
+               rescanEnd, found);
     if (!toEnd) // the start at rescanEnd is the next kept one
         found.erase(std::remove_if(found.begin(), found.end(),
                                    [rescanEnd](qsizetype s) { return s >= rescanEnd; }),
                     found.end());
-    auto tail = starts_.erase(starts_.begin() + first + 1, starts_.begin() + past);
-    tail = starts_.insert(tail, found.begin(), found.end()) + qsizetype(found.size());
-    for (; tail != starts_.end(); ++tail)
-        *tail += delta;
+    moveIndexGap(first + 1);
+    after_.erase(after_.begin(), after_.begin() + (past - first - 1));
+    shift_ += delta;
+    before_.insert(before_.end(), found.begin(), found.end());
 }

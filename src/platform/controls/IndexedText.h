@@ -2,11 +2,14 @@
 
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 // A document's text kept once, exactly as given, with the offsets where its paragraphs start.
 // A paragraph ends at a line end: CR LF (two characters), a lone LF, a lone CR or U+2029; the
 // line end belongs to no paragraph's own text. Offsets are UTF-16 code units of the text.
+// The characters and the paragraph starts both keep a gap where the last edit was made, so an
+// edit moves only what lies between it and the edit before, never the whole book.
 class IndexedText final {
   public:
     // Characters of the longest paragraph laid out in one piece; longer ones are cut in pieces.
@@ -15,14 +18,18 @@ class IndexedText final {
     IndexedText() = default;
     explicit IndexedText(QString text);
 
-    const QString& text() const { return text_; }
-    qsizetype size() const { return text_.size(); }
+    // The whole text in one piece: closing the gap for it costs the distance to the end.
+    const QString& text() const;
+    qsizetype size() const { return text_.size() - gap_; }
+    QChar at(qsizetype offset) const { return text_.at(offset < gapAt_ ? offset : offset + gap_); }
+    QString mid(qsizetype from, qsizetype length) const;
 
-    qsizetype paragraphCount() const { return qsizetype(starts_.size()); }
-    qsizetype paragraphStart(qsizetype paragraph) const { return starts_[size_t(paragraph)]; }
+    qsizetype paragraphCount() const { return qsizetype(before_.size() + after_.size()); }
+    qsizetype paragraphStart(qsizetype paragraph) const;
     // Where the paragraph's own text ends, before its line end (a piece of a long paragraph
     // has none).
     qsizetype paragraphEnd(qsizetype paragraph) const;
+    // Valid until the text changes or another paragraph is asked for.
     QStringView paragraph(qsizetype paragraph) const;
     // The paragraph holding `offset`; an offset inside a line end belongs to the paragraph it
     // closes, one past the end to the last paragraph.
@@ -34,10 +41,20 @@ class IndexedText final {
 
     // Replaces `removed` characters at `at` by `inserted`, keeping the index in step.
     void replace(qsizetype at, qsizetype removed, QStringView inserted);
+    // Room for a text of `size` characters, so that one read in pieces grows without copying.
+    void reserve(qsizetype size);
 
   private:
-    QString text_;
-    std::vector<qsizetype> starts_{0};
+    void moveGap(qsizetype to) const;
+    void widenGap(qsizetype room);
+    void moveIndexGap(qsizetype paragraph);
+
+    mutable QString text_; // the characters, with gap_ unused ones at gapAt_
+    mutable qsizetype gapAt_ = 0;
+    mutable qsizetype gap_ = 0;
+    std::vector<qsizetype> before_{0}; // starts of the paragraphs before the index's gap
+    std::deque<qsizetype> after_;      // starts of the ones after it, less shift_
+    qsizetype shift_ = 0;
 };
 
 // Length of the line end that begins at `i` (2 for CR LF), 0 when none begins there.
