@@ -20,8 +20,8 @@ constexpr qint64 kHistoryLimitKb = 50;
 
 // A program, a picture or an archive would fill the view with garbage: the user says first
 // whether it is wanted all the same.
-bool wantedAsText(Program& program, const QString& path) {
-    if (!document_text::looksBinary(path, document_file::chosenEncoding(program.extra(), path)))
+bool wantedAsText(Program& program, const QString& path, const document_text::FileStart& start) {
+    if (!document_text::looksBinary(start))
         return true;
     const QString text = QStringLiteral("“%1”不像是文本文件，打开后只会显示乱码。\n\n仍要打开吗？")
                              .arg(QFileInfo(path).fileName());
@@ -38,8 +38,19 @@ bool LoadDocument(Program& program, const QString& path) {
     Form1& f = program.form1();
     // Only a regular file is a document: a folder, FIFO or device is treated as missing.
     const bool opens = PathExists(path) && fs::isRegularFile(path);
-    if (opens && (!wantedAsText(program, path) || !editing::SaveChangesFirst(program)))
+    // Read and told its encoding once, for the question and the reading both; again only
+    // when the changes kept first were this very file's.
+    const auto readStart = [&] {
+        return opens ? document_text::readStart(
+                           path, document_file::chosenEncoding(program.extra(), path))
+                     : document_text::FileStart();
+    };
+    document_text::FileStart start = readStart();
+    const bool rewritesIt = m.TextDirty && path == m.CurrentFile;
+    if (opens && (!wantedAsText(program, path, start) || !editing::SaveChangesFirst(program)))
         return false;
+    if (rewritesIt)
+        start = readStart();
     history::NoteLeavingCaret(program);
     m.CurrentFile = path;
     if (!opens) {
@@ -50,8 +61,7 @@ bool LoadDocument(Program& program, const QString& path) {
     f.text12->setText({});
     DocumentView* view = nullptr;
     m.CurrentEncoding = document_text::open(
-        m.CurrentFile, document_file::chosenEncoding(program.extra(), m.CurrentFile), true,
-        [&](qint64 length) {
+        m.CurrentFile, start, true, [&](qint64 length) {
             return view = f.showView(rules::sizeClass(length) > kLargestSmallClass);
         });
     view->setSelStart(0);

@@ -8,7 +8,6 @@
 #include "shell/Rules.h"
 
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace document_text {
 namespace {
@@ -72,15 +71,15 @@ DocumentView::FileEnds fileEnds(QFile& file, codec::DocumentEncoding encoding) {
     return ends;
 }
 
-// The whole file, read and decoded a block at a time, each cut after a line feed where
-// decoding starts afresh; what cannot be read ends it.
-IndexedText readWhole(const QString& path, codec::DocumentEncoding encoding, bool trim) {
+// The file from byte `from` on, read and decoded a block at a time, each cut after a line feed
+// where decoding starts afresh, handed on as it comes; what cannot be read ends it. The blanks
+// the text ends with are left out when `trim`.
+void readRest(const QString& path, qint64 from, codec::DocumentEncoding encoding, bool trim,
+              const DocumentView::More& more) {
     QFile file(path);
-    QString text;
-    if (!file.open(QIODevice::ReadOnly))
-        return IndexedText();
-    text.reserve(file.size()); // pages not yet written take no memory
-    file.skip(markLength(encoding));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from))
+        return;
+    const double size = double(std::max<qint64>(1, file.size()));
     QByteArray pending;
     for (;;) {
         const QByteArray block = file.read(kBlockBytes);
@@ -88,53 +87,72 @@ IndexedText readWhole(const QString& path, codec::DocumentEncoding encoding, boo
         const bool end = block.isEmpty();
         const qsizetype cut =
             end ? pending.size() : codec::afterLastLineFeed(encoding.encoding, pending);
-        text += codec::decode(encoding.encoding, QByteArrayView(pending).first(cut));
+        QString piece = codec::decode(encoding.encoding, QByteArrayView(pending).first(cut));
         pending.remove(0, cut);
-        if (end)
-            break;
+        if (end && trim)
+            piece.chop(blanksAtEnd(piece));
+        if (!more(std::move(piece), double(file.pos()) / size) || end)
+            return;
     }
-    return IndexedText(trimmedIf(std::move(text), trim));
 }
 
-// Shows the head of a large file and reads the rest in the background; nullopt when the
-// file has no line feed near its start to cut the head at. Its encoding is told by its head.
-std::optional<codec::DocumentEncoding>
-openLarge(const QString& path, qint64 size, std::optional<codec::Encoding> chosen, bool trim,
-          const std::function<DocumentView*(qint64)>& viewFor) {
-    QFile file(path);
-    const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(kHeadBytes) : QByteArray();
-    const codec::DocumentEncoding encoding = codec::documentEncoding(start, chosen);
-    const QByteArrayView head = QByteArrayView(start).sliced(markLength(encoding));
+// Shows the head of a large file and reads the rest in the background; false when the file
+// has no line feed near its start to cut the head at.
+bool openLarge(const QString& path, const FileStart& start, bool trim,
+               const std::function<DocumentView*(qint64)>& viewFor) {
+    const codec::DocumentEncoding encoding = start.encoding;
+    const QByteArrayView head = QByteArrayView(start.bytes).sliced(markLength(encoding));
     const qsizetype cut = codec::afterLastLineFeed(encoding.encoding, head);
     if (cut == 0)
-        return std::nullopt;
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
     const QString shown = codec::decode(encoding.encoding, head.first(cut));
     const qsizetype leading = blanksAtStart(shown); // the head ends with a line feed
-    DocumentView* view = viewFor(size);
-    view->setText(IndexedText(trimmedIf(shown, trim)), QtConcurrent::run([path, encoding, trim] {
-                      return readWhole(path, encoding, trim);
-                  }));
+    DocumentView* view = viewFor(file.size());
+    const qint64 rest = markLength(encoding) + cut;
+    view->setText(
+        IndexedText(trimmedIf(shown, trim)),
+        [path, rest, encoding, trim](const DocumentView::More& more) {
+            readRest(path, rest, encoding, trim, more);
+        },
+        file.size());
     DocumentView::FileEnds ends = fileEnds(file, encoding);
     if (trim)
         ends.leadingBlanks = leading;
     else
         ends.trailingBlanks = 0; // shown
     view->setFileEnds(ends);
-    return encoding;
+    return true;
 }
 
 } // namespace
 
+FileStart readStart(const QString& path, std::optional<codec::Encoding> chosen) {
+    FileStart start;
+    if (!fs::isFolder(path)) {
+        start.whole = !(fs::size(path).value_or(0) > kReadAtOnce && fs::isRegularFile(path));
+        start.bytes = (start.whole ? fs::readAll(path) : fs::readStart(path, kHeadBytes))
+                          .value_or(QByteArray());
+    }
+    start.encoding = codec::documentEncoding(start.bytes, chosen);
+    return start;
+}
+
 codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding> chosen, bool trim,
                              const std::function<DocumentView*(qint64)>& viewFor) {
-    const bool folder = fs::isFolder(path);
-    if (const qint64 size = folder ? 0 : fs::size(path).value_or(0);
-        size > kReadAtOnce && fs::isRegularFile(path))
-        if (const std::optional<codec::DocumentEncoding> encoding =
-                openLarge(path, size, chosen, trim, viewFor))
-            return *encoding;
-    const QByteArray bytes = folder ? QByteArray() : fs::readAll(path).value_or(QByteArray());
-    const codec::DocumentEncoding encoding = codec::documentEncoding(bytes, chosen);
+    return open(path, readStart(path, chosen), trim, viewFor);
+}
+
+codec::DocumentEncoding open(const QString& path, const FileStart& start, bool trim,
+                             const std::function<DocumentView*(qint64)>& viewFor) {
+    const codec::DocumentEncoding encoding = start.encoding;
+    if (!start.whole && openLarge(path, start, trim, viewFor))
+        return encoding;
+    // The rare large file without a line feed near its start is read whole here.
+    const QByteArray bytes =
+        start.whole ? start.bytes : fs::readAll(path).value_or(QByteArray());
     QString text =
         codec::decode(encoding.encoding, QByteArrayView(bytes).sliced(markLength(encoding)));
     DocumentView* view = viewFor(bytes.size());
@@ -151,9 +169,11 @@ codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding>
     return encoding;
 }
 
-bool looksBinary(const QString& path, std::optional<codec::Encoding> chosen) {
-    const QByteArray start = fs::readStart(path, kHeadBytes).value_or(QByteArray());
-    return codec::looksBinary(codec::decodeDocument(start, chosen).text);
+bool looksBinary(const FileStart& start) {
+    const QByteArrayView head = QByteArrayView(start.bytes).first(
+        std::min<qsizetype>(start.bytes.size(), kHeadBytes));
+    return codec::looksBinary(
+        codec::decode(start.encoding.encoding, head.sliced(markLength(start.encoding))));
 }
 
 std::optional<codec::DocumentEncoding> save(const QString& path, const DocumentView& view,

@@ -15,10 +15,23 @@ class DocumentView;
 // so nothing reads a partial document.
 namespace document_text {
 
-// Reads `path` (a folder or a file that cannot be read gives an empty text) into the view
-// that `viewFor` picks for its length in bytes, blanks removed from both ends when `trim`
-// (the view keeps them for saving), decoded in `chosen` or else in the encoding its bytes
-// show; returns the encoding.
+// The start of a document file, read and its encoding found once for all that opening it
+// asks: the whole file when it is read at once, else its first bytes.
+struct FileStart {
+    QByteArray bytes;
+    bool whole = true;
+    codec::DocumentEncoding encoding;
+};
+// `chosen` when the user chose an encoding for the file, else the one its bytes show. A
+// folder or a file that cannot be read gives an empty start.
+FileStart readStart(const QString& path, std::optional<codec::Encoding> chosen);
+
+// Reads `path` into the view that `viewFor` picks for its length in bytes, blanks removed
+// from both ends when `trim` (the view keeps them for saving), decoded in the encoding of
+// `start`, which was read from it; returns the encoding.
+codec::DocumentEncoding open(const QString& path, const FileStart& start, bool trim,
+                             const std::function<DocumentView*(qint64)>& viewFor);
+// The same, the start read here.
 codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding> chosen, bool trim,
                              const std::function<DocumentView*(qint64)>& viewFor);
 
@@ -27,8 +40,8 @@ codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding>
 std::optional<codec::DocumentEncoding> save(const QString& path, const DocumentView& view,
                                             codec::DocumentEncoding encoding);
 
-// Whether the start of `path`, decoded as `open` would, is rather a program, a picture or an
+// Whether the file's start, decoded as `open` would, is rather a program, a picture or an
 // archive than text.
-bool looksBinary(const QString& path, std::optional<codec::Encoding> chosen);
+bool looksBinary(const FileStart& start);
 
 } // namespace document_text

@@ -1,5 +1,6 @@
 #include "Editing.h"
 
+#include "BackupCopy.h"
 #include "DocumentFile.h"
 #include "DocumentText.h"
 #include "Form1.h"
@@ -65,6 +66,7 @@ void Save(Program& program) {
     // The auto-save copy is the only other copy of the edits until a save succeeds.
     if (failed)
         return;
+    f.backupCopy->wait();
     if (const std::optional<QString> backup = document_file::backupPath(m.CurrentFile);
         backup && PathExists(*backup))
         fs::remove(*backup);
@@ -91,10 +93,11 @@ void AutoSaveTick(Program& program) {
     if (++f.AutoSaveTicks < kTicksPerAutoSave)
         return;
     f.AutoSaveTicks = 0;
-    if (!f.editingEnabled() || program.m.CurrentFile.isEmpty())
+    // An unchanged text is in its file already.
+    if (!f.editingEnabled() || program.m.CurrentFile.isEmpty() || !program.m.TextDirty)
         return;
     if (const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile))
-        document_text::save(*backup, *f.activeView(), program.m.CurrentEncoding);
+        f.backupCopy->write(*backup, *f.activeView(), program.m.CurrentEncoding);
 }
 
 void Undo(Program& program) {

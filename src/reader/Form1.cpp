@@ -6,6 +6,7 @@
 #include "platform/controls/ModalWindows.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
+#include "reader/BackupCopy.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/EncodingMenu.h"
@@ -50,6 +51,7 @@ Form1::Form1(Program& program) : program_(program) {
     buildClientArea();
 
     Timer1 = new VbTimer(60000, true, this);
+    backupCopy = new BackupCopy(this);
     Timer2 = new VbTimer(1000, false, this);
     Timer3 = new VbTimer(5000, false, this);
     Timer4 = new VbTimer(60000, true, this);

@@ -9,6 +9,7 @@
 #include <array>
 
 class Program;
+class BackupCopy;
 class ChapterIndex;
 class DocumentView;
 class JumpList;
@@ -44,6 +45,7 @@ class Form1 final : public QMainWindow {
     VbTimer* Timer3; // five-second capture of a chosen window
     VbTimer* Timer4; // rest reminder, every minute
     int AutoSaveTicks = 0;
+    BackupCopy* backupCopy; // what the auto-save writes
 
     QMenu* Munfile;
     QAction* open;

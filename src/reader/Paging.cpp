@@ -42,7 +42,8 @@ void PageDown(Program& program) {
     DocumentView* view = f.activeView();
     view->setFocus();
     const int caret = view->selStart();
-    const bool atEnd = caret > view->length() - 2;
+    // A book still being read has more to come: its end is not reached, nor waited for.
+    const bool atEnd = !view->loading() && caret > view->length() - 2;
     const bool stuck = QString::number(caret) == vb::tag(f.Command2);
     if (program.m.SmartNextFile && (atEnd || stuck)) {
         next_file::StepNumberedFile(program, +1);

@@ -63,8 +63,12 @@ QString StatusLine::text() const {
 void StatusLine::refresh() {
     Form1& f = form1_;
     const DocumentView* view = f.activeView();
-    const QString chapter = chapter_commands::CurrentTitle(program_);
-    const QString parts[] = {chapter, percentText(reading_place::Position(*view), view->length()),
+    // The chapter and the share read wait for the whole book; the page says it is being read.
+    const bool whole = !view->loading();
+    const QString chapter = whole ? chapter_commands::CurrentTitle(program_) : QString();
+    const QString parts[] = {chapter,
+                             whole ? percentText(reading_place::Position(*view), view->length())
+                                   : QString(),
                              QTime::currentTime().toString(QStringLiteral("HH:mm"))};
     QStringList shown;
     for (const QString& part : parts)

@@ -3,7 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
-#include <QPromise>
+#include <QSemaphore>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -173,22 +173,83 @@ TEST_F(ViewTest, APageLookOfLargerSpacingHoldsFewerLinesAPage) {
     EXPECT_LT(view.selStart(), plain / 2);
 }
 
-TEST_F(ViewTest, ADocumentStillBeingReadShowsItsHeadAndWaitsWhereTheWholeIsNeeded) {
-    const QString head = numberedLines(50);
-    const QString whole = head + numberedLines(500);
-    QPromise<IndexedText> promise;
+// The rest of a document, read in pieces that come only as the test lets each one go: what
+// waits for text not let go yet would never return.
+class HeldBackRead {
+  public:
+    explicit HeldBackRead(QStringList pieces) : state_(std::make_shared<State>()) {
+        state_->pieces = std::move(pieces);
+    }
+    ~HeldBackRead() { state_->gate.release(1000); } // a reading left blocked would hang the view
+    DocumentView::ReadRest reader() const {
+        return [state = state_](const DocumentView::More& more) {
+            for (const QString& piece : state->pieces) {
+                state->gate.acquire();
+                if (!more(piece, 0.5))
+                    return;
+            }
+        };
+    }
+    void letGo(int pieces = 1) { state_->gate.release(pieces); }
+
+  private:
+    struct State {
+        QStringList pieces;
+        QSemaphore gate;
+    };
+    std::shared_ptr<State> state_;
+};
+
+TEST_F(ViewTest, KeysWhileTheRestIsReadWaitOnlyForTheTextTheyNeed) {
+    const QString head = numberedLines(12000); // more than the keys look ahead
+    const QStringList rest{numberedLines(3000), numberedLines(3000)};
+    HeldBackRead read(rest);
     QSignalSpy change(&view, &DocumentView::change);
-    view.setText(IndexedText(head), promise.future());
+    view.setText(IndexedText(head), read.reader(), head.size() + rest.join(QString()).size());
     EXPECT_EQ(change.count(), 1);
-    view.setSelStart(10); // within the head: no wait
-    EXPECT_EQ(view.selStart(), 10);
-    promise.start();
-    promise.addResult(IndexedText(whole));
-    promise.finish();
-    EXPECT_EQ(view.length(), whole.size());
+    EXPECT_TRUE(view.loading());
+
+    key(Qt::Key_PageDown);
+    const int paged = view.selStart();
+    EXPECT_GT(paged, 0);
+    key(Qt::Key_X); // typed near the start while the end is unread
+    EXPECT_EQ(view.selStart(), paged + 1);
+    key(Qt::Key_End, Qt::ControlModifier); // needs the end: it waits for it, and so do we
+    EXPECT_EQ(view.selStart(), paged + 1);
+    EXPECT_TRUE(view.loading());
+
+    read.letGo(2);
+    QString whole = head + rest.join(QString());
+    whole.insert(paged, u'x');
+    QTRY_VERIFY(!view.loading());
+    EXPECT_EQ(view.selStart(), whole.size()); // Ctrl+End carried out once the end came
     EXPECT_EQ(view.text(), whole);
-    EXPECT_EQ(view.selStart(), 10);
-    EXPECT_EQ(change.count(), 1); // taking the whole text is no change
+    EXPECT_EQ(change.count(), 2); // the typed x; the text read is no change
+    view.undo();
+    EXPECT_EQ(view.text(), head + rest.join(QString()));
+}
+
+TEST_F(ViewTest, APlaceNotReadYetIsTakenAsSoonAsItsPartIsRead) {
+    const QString head = numberedLines(50);
+    const QStringList rest{numberedLines(20000), numberedLines(20000)};
+    HeldBackRead read(rest);
+    view.setText(IndexedText(head), read.reader(), head.size() + rest.join(QString()).size());
+    const int place = int(head.size() + numberedLines(100).size()); // a line's start in piece one
+    view.showAtTop(place); // no wait: the place stands for the caret until it is read
+    EXPECT_EQ(view.selStart(), place);
+    EXPECT_EQ(view.firstShownOffset(), place);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+
+    read.letGo(); // the part holding the place, not the rest
+    QTRY_COMPARE(view.verticalScrollBar()->value(), place);
+    EXPECT_TRUE(view.loading());
+    EXPECT_EQ(view.selStart(), place);
+    key(Qt::Key_Down);
+    EXPECT_EQ(view.selStart(), place + QStringLiteral("第100行\r\n").size());
+
+    read.letGo();
+    EXPECT_EQ(view.text(), head + rest.join(QString())); // the whole text waits for the rest
+    EXPECT_FALSE(view.loading());
 }
 
 TEST_F(ViewTest, SelectionColourRunsAndTheTextColour) {

@@ -1,6 +1,8 @@
 #include "ProgramFixture.h"
 
 #include "platform/controls/DocumentView.h"
+#include "platform/codec/Codec.h"
+#include "reader/BackupCopy.h"
 #include "reader/DocumentFile.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
@@ -86,19 +88,42 @@ TEST_F(Editing, AFailedWriteIsSaidAndKeepsTheTextChangedAndItsBackup) {
     EXPECT_EQ(readFile("book.t"), QByteArray("the edits so far"));
 }
 
-TEST_F(Editing, AutoSaveWritesEveryFifthTickWhileEditing) {
+TEST_F(Editing, AutoSaveCopiesAChangedTextEveryFifthTickAndNeverTheSameTextTwice) {
     writeFile("big.txt", QByteArray(70000, 'b'));
     loader::LoadDocument(*program, file("big.txt"));
+    autoSaveTicks(5);
+    EXPECT_FALSE(QFile::exists(file("big.t"))); // unchanged: the file itself is the copy
+    f().text12->setSelText(QStringLiteral("a"));
     autoSaveTicks(4);
     EXPECT_FALSE(QFile::exists(file("big.t")));
     autoSaveTicks(1);
-    EXPECT_EQ(readFile("big.t"), QByteArray(70000, 'b')); // the large view's text
-    EXPECT_FALSE(program->m.TextDirty);
+    EXPECT_EQ(readFile("big.t"), "a" + QByteArray(70000, 'b')); // the large view's text
+    EXPECT_TRUE(program->m.TextDirty);
 
-    f().setEditingEnabled(false);
     QFile::remove(file("big.t"));
+    autoSaveTicks(5);
+    EXPECT_FALSE(QFile::exists(file("big.t"))); // nothing changed since that copy
+    f().text12->setSelText(QStringLiteral("c"));
+    f().setEditingEnabled(false);
     autoSaveTicks(10);
     EXPECT_FALSE(QFile::exists(file("big.t")));
+}
+
+TEST_F(Editing, ALargeTextIsCopiedBesideTheReaderAndSaveWaitsForTheCopyBeforeDroppingIt) {
+    writeFile("big.txt", QByteArray(70000, 'b'));
+    loader::LoadDocument(*program, file("big.txt"));
+    const QString large(3 << 20, u'长');
+    f().text12->setText(large);
+    autoSaveTicks(5);
+    f().text12->setSelText(QStringLiteral("改")); // while the copy is written: it keeps its text
+    f().backupCopy->wait();
+    const codec::Encoding encoding = program->m.CurrentEncoding.encoding;
+    EXPECT_EQ(readFile("big.t"), codec::encode(encoding, large + QStringLiteral("\r\n")));
+    autoSaveTicks(5);
+    f().Save->trigger();
+    EXPECT_FALSE(QFile::exists(file("big.t")));
+    EXPECT_EQ(readFile("big.txt"),
+              codec::encode(encoding, QStringLiteral("改") + large + QStringLiteral("\r\n")));
 }
 
 TEST_F(Editing, BackupsOnlyForTxtNames) {

@@ -7,6 +7,17 @@
 #include <QScrollBar>
 #include <QTextLayout>
 
+#include <atomic>
+
+namespace {
+
+quint64 nextRevision() {
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
+
 DocumentView::DocumentView(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -20,10 +31,11 @@ DocumentView::DocumentView(QWidget* parent) : QAbstractScrollArea(parent) {
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             &DocumentView::scrollBarAction);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DocumentView::scrollBarMoved);
-    connect(&wholeWatcher_, &QFutureWatcher<IndexedText>::finished, this, [this] { settle(); });
 }
 
-DocumentView::~DocumentView() = default;
+DocumentView::~DocumentView() {
+    stopReading();
+}
 
 QString DocumentView::text() const {
     settle();
@@ -32,14 +44,6 @@ QString DocumentView::text() const {
 
 void DocumentView::setText(const QString& text) {
     resetDocument(IndexedText(text));
-    emit change();
-}
-
-void DocumentView::setText(IndexedText head, QFuture<IndexedText> whole) {
-    resetDocument(std::move(head));
-    whole_ = whole;
-    pending_ = true;
-    wholeWatcher_.setFuture(whole);
     emit change();
 }
 
@@ -52,10 +56,9 @@ QString DocumentView::fileText() const {
 
 void DocumentView::resetDocument(IndexedText text) {
     fileEnds_ = FileEnds();
-    wholeWatcher_.setFuture(QFuture<IndexedText>());
-    whole_ = QFuture<IndexedText>();
-    pending_ = false;
+    stopReading();
     doc_ = std::move(text);
+    revision_ = nextRevision();
     caret_ = anchor_ = top_ = 0;
     desiredX_ = -1;
     history_.clear();
@@ -67,47 +70,40 @@ void DocumentView::resetDocument(IndexedText text) {
     viewport()->update();
 }
 
-void DocumentView::settle() const {
-    if (!pending_)
-        return;
-    whole_.waitForFinished();
-    const_cast<DocumentView*>(this)->adoptWhole();
-}
-
-void DocumentView::adoptWhole() {
-    IndexedText whole =
-        whole_.takeResult(); // moved: the text stays unshared, so editing needs no copy
-    const bool same = whole.text().startsWith(doc_.text());
-    pending_ = false;
-    whole_ = QFuture<IndexedText>(); // the result is held here only
-    wholeWatcher_.setFuture(whole_);
-    doc_ = std::move(whole);
-    if (!same) // never expected: the head was read from the same bytes
-        caret_ = anchor_ = top_ = 0;
-    dropLayouts();
-    syncScrollBar();
-    viewport()->update();
-}
-
 int DocumentView::length() const {
     settle();
     return int(doc_.size());
 }
 
+// A place asked for before its text is read stands for the caret and the page meanwhile, so
+// that the reading place kept for the next run is not lost.
 int DocumentView::selStart() const {
-    return int(selFrom());
+    return int(wanted_ ? wanted_->offset : selFrom());
 }
 
 int DocumentView::firstShownOffset() const {
-    return int(top_);
+    return int(wanted_ ? wanted_->offset : top_);
 }
 
 void DocumentView::showAtTop(int offset) {
-    setSelStart(offset);
-    setTop(caret_);
+    goTo({offset, true});
+}
+
+void DocumentView::goTo(Place place) {
+    wanted_.reset();
+    if (place.offset > doc_.size() && loading()) {
+        wanted_ = place; // taken as soon as its text is read
+        viewport()->update();
+        return;
+    }
+    moveCaret(doc_.snap(place.offset), false);
+    if (place.atTop)
+        setTop(caret_);
 }
 
 bool DocumentView::caretShown() const {
+    if (wanted_)
+        return true;
     if (caret_ < top_)
         return false;
     const QRectF caret = caretRect(); // empty when the caret lies below the page
@@ -115,31 +111,31 @@ bool DocumentView::caretShown() const {
 }
 
 void DocumentView::setSelStart(int offset) {
-    if (offset > doc_.size())
-        settle(); // a place beyond what has been read so far
-    moveCaret(doc_.snap(offset), false);
+    goTo({offset, false});
 }
 
 int DocumentView::selLength() const {
-    return int(selTo() - selFrom());
+    return wanted_ ? 0 : int(selTo() - selFrom());
 }
 
 void DocumentView::setSelLength(int length) {
+    readWanted();
     const qsizetype from = selFrom();
     if (from + length > doc_.size())
-        settle();
+        readUpTo(from + length);
     anchor_ = from;
     caret_ = doc_.snap(from + std::max(length, 0));
     viewport()->update();
 }
 
 QString DocumentView::selText() const {
-    settle();
-    return doc_.text().mid(selFrom(), selTo() - selFrom());
+    if (wanted_)
+        return QString();
+    return doc_.mid(selFrom(), selTo() - selFrom());
 }
 
 void DocumentView::setSelText(const QString& text) {
-    settle();
+    readWanted(); // the text goes where the caret is to be
     replaceSelection(withDocumentLineEnds(text), false);
 }
 
@@ -171,18 +167,25 @@ void DocumentView::replaceSelection(const QString& text, bool typed) {
 void DocumentView::edit(qsizetype at, qsizetype removed, const QString& inserted, bool typed) {
     if (removed == 0 && inserted.isEmpty())
         return;
-    TextEdit change{at, doc_.text().mid(at, removed), inserted};
+    TextEdit change{at, doc_.mid(at, removed), inserted};
     applyEdit(change);
     history_.record(std::move(change), typed);
 }
 
 void DocumentView::applyEdit(const TextEdit& e) {
+    // Only the paragraphs the edit touched are laid out again; the ones after it keep their
+    // layouts under their new numbers.
+    const qsizetype firstTouched = doc_.paragraphAt(e.at);
+    const qsizetype lastTouched = doc_.paragraphAt(e.at + e.removed.size());
+    const qsizetype paragraphsBefore = doc_.paragraphCount();
     doc_.replace(e.at, e.removed.size(), e.inserted);
+    revision_ = nextRevision();
     colors_.replace(e.at, e.removed.size(), e.inserted.size());
+    relayoutEdited(firstTouched, lastTouched, doc_.paragraphCount() - paragraphsBefore,
+                   e.at + e.removed.size(), e.inserted.size() - e.removed.size());
     caret_ = anchor_ = e.at + e.inserted.size();
     desiredX_ = -1;
     top_ = doc_.paragraphStart(doc_.paragraphAt(std::min(top_, doc_.size())));
-    dropLayouts();
     ensureCaretVisible();
     syncScrollBar();
     viewport()->update();
@@ -190,13 +193,11 @@ void DocumentView::applyEdit(const TextEdit& e) {
 }
 
 void DocumentView::undo() {
-    settle();
     if (std::optional<TextEdit> e = history_.undo())
         applyEdit({e->at, e->inserted, e->removed});
 }
 
 void DocumentView::redo() {
-    settle();
     if (std::optional<TextEdit> e = history_.redo())
         applyEdit(*e);
 }

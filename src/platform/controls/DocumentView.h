@@ -7,13 +7,14 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QFuture>
-#include <QFutureWatcher>
 #include <QInputMethodEvent>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
+class QPainter;
 class QTextLayout;
 
 // A document view that keeps the text exactly as it was set: CR LF stays two characters,
@@ -28,11 +29,22 @@ class DocumentView : public QAbstractScrollArea {
 
     QString text() const;
     void setText(const QString& text);
-    // Shows `head`, the first paragraphs of a document, at once, and takes the whole
-    // document (which begins with `head`) when it is ready; whatever needs the whole text
-    // waits for it. Raises change() once, as setting the text does.
-    void setText(IndexedText head, QFuture<IndexedText> whole);
+    // What reads the rest of a document off the user-interface thread: it hands each further
+    // piece of text to `more`, with the share of the file read so far, and stops when `more`
+    // answers false (the view took another text meanwhile).
+    using More = std::function<bool(QString piece, double read)>;
+    using ReadRest = std::function<void(const More& more)>;
+    // Shows `head`, the first paragraphs of a document, at once and the rest as `readRest`
+    // reads it, about `size` characters in all. Keys and clicks wait only for the text around
+    // the caret and the page; a place not read yet is taken as soon as it is; a mark on the
+    // page says the document is still being read. What needs the whole text waits for it.
+    // Raises change() once, as setting the text does.
+    void setText(IndexedText head, ReadRest readRest, qsizetype size);
+    bool loading() const { return bool(incoming_); }
     int length() const; // of text(), without building it
+    // Changes with every change of the text, and never comes back: the same revision is the
+    // same text.
+    quint64 revision() const { return revision_; }
     // How a loaded document's file begins and ends beyond the text shown: the blanks left out
     // at either end, and whether its last line has no line break. The next setText forgets
     // them. fileText() is text() with the blanks in place, as the file holds it.
@@ -127,10 +139,25 @@ class DocumentView : public QAbstractScrollArea {
         int line = 0;
     };
 
+    // Reading the rest of a document while it is shown (DocumentViewLoading.cpp).
+    struct Incoming;
+    // A place asked for before its text was read: the caret, and whether its line tops the page.
+    struct Place {
+        qsizetype offset = 0;
+        bool atTop = false;
+    };
+    void settle() const; // waits for the whole document
+    void readUpTo(qsizetype offset) const; // waits until the text reaches past `offset`
+    void readWanted() const;               // waits for a place asked for before it was read
+    void readAround();                     // waits for what a key or a click needs
+    void takeRead();
+    void appendRead(const QString& piece);
+    void stopReading();
+    void paintLoadingMark(QPainter& painter) const;
+
     // Text and editing (DocumentView.cpp).
-    void settle() const; // waits for a document still being read
-    void adoptWhole();
     void resetDocument(IndexedText text);
+    void goTo(Place place);
     void edit(qsizetype at, qsizetype removed, const QString& inserted, bool typed);
     void replaceSelection(const QString& text, bool typed);
     void applyEdit(const TextEdit& edit);
@@ -164,6 +191,10 @@ class DocumentView : public QAbstractScrollArea {
     void scrollBarAction(int action);
     void scrollBarMoved(int value);
     void dropLayouts() const;
+    // After an edit of the old paragraphs [first, last] that ended at `editEnd` (its old
+    // offset) and added `paragraphs` paragraphs and `characters` characters.
+    void relayoutEdited(qsizetype first, qsizetype last, qsizetype paragraphs, qsizetype editEnd,
+                        qsizetype characters) const;
     void trimLayouts(qsizetype keepFrom, qsizetype keepTo) const;
 
     // Keys and the mouse (DocumentViewInput.cpp).
@@ -176,10 +207,13 @@ class DocumentView : public QAbstractScrollArea {
     bool fileDrag(QDropEvent* event);
 
     mutable IndexedText doc_;
-    mutable QFuture<IndexedText> whole_;
-    QFutureWatcher<IndexedText> wholeWatcher_;
-    mutable bool pending_ = false;
+    std::shared_ptr<Incoming> incoming_; // while the rest is being read
+    QFuture<void> reading_;
+    double readShare_ = 0;
+    std::optional<Place> wanted_;
+    std::unique_ptr<QKeyEvent> waitingKey_; // one that needs the whole text, until it is read
     FileEnds fileEnds_;
+    quint64 revision_ = 0;
 
     qsizetype caret_ = 0;
     qsizetype anchor_ = 0;

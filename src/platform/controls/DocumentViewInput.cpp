@@ -27,6 +27,12 @@ QStringList localFiles(const QMimeData* mime) {
     return paths;
 }
 
+// Keys that need the whole text: while it is still being read they wait for it.
+bool needsWholeText(QKeyEvent* event) {
+    return event == QKeySequence::SelectAll ||
+           (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier));
+}
+
 bool printable(const QString& text) {
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
                                           [](QChar c) { return c.isPrint() || c == u'\t'; });
@@ -36,10 +42,14 @@ bool printable(const QString& text) {
 
 void DocumentView::keyPressEvent(QKeyEvent* event) {
     emit keyDown(vb::keyCode(event), event->modifiers());
-    settle();
+    event->accept(); // the window's own key handling is for keys the views never see
+    readAround();
+    if (loading() && needsWholeText(event)) {
+        waitingKey_.reset(event->clone()); // carried out once read, the mark showing meanwhile
+        return;
+    }
     if (!navigate(event))
         editKey(event);
-    event->accept(); // the window's own key handling is for keys the views never see
 }
 
 bool DocumentView::navigate(QKeyEvent* event) {
@@ -192,7 +202,7 @@ void DocumentView::selectWordAt(qsizetype offset) {
 }
 
 void DocumentView::mousePressEvent(QMouseEvent* event) {
-    settle();
+    readAround();
     if (event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
@@ -227,6 +237,7 @@ void DocumentView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void DocumentView::wheelEvent(QWheelEvent* event) {
+    readAround();
     wheelDelta_ += event->angleDelta().y();
     const int notches = wheelDelta_ / 120;
     wheelDelta_ -= notches * 120;
@@ -236,7 +247,7 @@ void DocumentView::wheelEvent(QWheelEvent* event) {
 }
 
 void DocumentView::contextMenuEvent(QContextMenuEvent* event) {
-    settle();
+    readAround();
     QMenu menu(this);
     const bool selection = caret_ != anchor_;
     auto add = [&](const QString& caption, bool enabled, auto action) {
@@ -269,7 +280,7 @@ void DocumentView::inputMethodEvent(QInputMethodEvent* event) {
         event->ignore();
         return;
     }
-    settle();
+    readAround();
     if (event->replacementLength() > 0) {
         anchor_ = doc_.snap(caret_ + event->replacementStart());
         caret_ = doc_.snap(anchor_ + event->replacementLength());
@@ -301,7 +312,7 @@ QVariant DocumentView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImSurroundingText:
         return doc_.paragraph(p).toString();
     case Qt::ImCurrentSelection:
-        return selTo() - selFrom() < 4096 ? doc_.text().mid(selFrom(), selTo() - selFrom())
+        return selTo() - selFrom() < 4096 ? doc_.mid(selFrom(), selTo() - selFrom())
                                           : QString();
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
@@ -365,7 +376,7 @@ void DocumentView::dropEvent(QDropEvent* event) {
     }
     if (locked_ || !event->mimeData()->hasText())
         return event->ignore();
-    settle();
+    readAround();
     event->acceptProposedAction();
     moveCaret(offsetAt(event->position()), false);
     replaceSelection(withDocumentLineEnds(event->mimeData()->text()), false);

@@ -294,6 +294,34 @@ void DocumentView::dropLayouts() const {
     maxTop_.reset();
 }
 
+void DocumentView::relayoutEdited(qsizetype first, qsizetype last, qsizetype paragraphs,
+                                  qsizetype editEnd, qsizetype characters) const {
+    // A line end can join or part at the edit's borders: the paragraphs on either side of it
+    // are laid out again too.
+    const qsizetype from = first - 1, to = last + 1;
+    decltype(layouts_) layouts;
+    decltype(heights_) heights;
+    for (auto& [p, l] : layouts_) {
+        if (p < from)
+            layouts.emplace(p, std::move(l));
+        else if (p > to)
+            layouts.emplace(p + paragraphs, std::move(l));
+    }
+    for (const auto& [p, h] : heights_) {
+        if (p < from)
+            heights.emplace(p, h);
+        else if (p > to)
+            heights.emplace(p + paragraphs, h);
+    }
+    layouts_ = std::move(layouts);
+    heights_ = std::move(heights);
+    // The last page stays where it was unless the edit reached into it.
+    if (maxTop_ && *maxTop_ > editEnd && doc_.paragraphAt(*maxTop_ + characters) > to + paragraphs)
+        *maxTop_ += characters;
+    else
+        maxTop_.reset();
+}
+
 void DocumentView::trimLayouts(qsizetype keepFrom, qsizetype keepTo) const {
     if (layouts_.size() <= kLayoutsKept)
         return;
@@ -312,6 +340,10 @@ void DocumentView::trimLayouts(qsizetype keepFrom, qsizetype keepTo) const {
 void DocumentView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), *appearance::toQColor(backColor_));
+    if (wanted_) { // the page asked for is not read yet: rather nothing than the wrong page
+        paintLoadingMark(painter);
+        return;
+    }
     const QColor text = *appearance::toQColor(foreColor_);
     const qsizetype from = selFrom(), to = selTo();
     const Line top = lineOf(top_);
@@ -345,4 +377,6 @@ void DocumentView::paintEvent(QPaintEvent* event) {
         y += paragraphHeight(p);
     }
     trimLayouts(top.paragraph, p);
+    if (loading())
+        paintLoadingMark(painter);
 }

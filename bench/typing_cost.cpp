@@ -1,0 +1,69 @@
+// CPU cost of typing in a large novel with editing on: a character, a line break and a
+// backspace with the caret near the start, in the middle and near the end, and the first key
+// after the caret moved far: each must cost what it changes, not the size of the book.
+//   typing_cost [MiB …]   (runs offscreen; default 50 200; 1024 takes about 6 GB and a minute)
+#include "Workload.h"
+#include "platform/controls/DocumentView.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double cpuOf(const std::function<void()>& action) {
+    const double start = bench::cpuMilliseconds();
+    action();
+    return bench::cpuMilliseconds() - start;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<double> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(QString::fromLocal8Bit(argv[i]).toDouble());
+    if (sizes.empty())
+        sizes = {50, 200};
+    for (const double mib : sizes) {
+        DocumentView view;
+        view.resize(800, 600);
+        view.show();
+        view.setFocus();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return 1;
+        // GB18030 takes two bytes a character: half as many characters as file bytes.
+        view.setText(bench::novel(qsizetype(mib * 1024 * 1024 / 2)));
+        const int size = view.length();
+        std::printf("%.0f MiB novel (%d characters), ms CPU per key, median of 30:\n", mib, size);
+        for (const double share : {0.05, 0.5, 0.95}) {
+            const double moved = cpuOf([&] {
+                view.setSelStart(int(size * share));
+                QTest::keyClick(&view, Qt::Key_A);
+            });
+            std::vector<double> typed, breaks, backspaces;
+            for (int i = 0; i < 30; ++i) {
+                typed.push_back(cpuOf([&] { QTest::keyClick(&view, Qt::Key_B); }));
+                breaks.push_back(cpuOf([&] { QTest::keyClick(&view, Qt::Key_Return); }));
+                backspaces.push_back(cpuOf([&] { QTest::keyClick(&view, Qt::Key_Backspace); }));
+            }
+            std::printf("  at %3.0f%%: first key there %7.2f   character %6.2f   line break %6.2f"
+                        "   backspace %6.2f\n",
+                        share * 100, moved, median(typed), median(breaks), median(backspaces));
+        }
+        const double undo = cpuOf([&] { view.undo(); });
+        std::printf("  undo of the last step %7.2f\n", undo);
+    }
+    return 0;
+}

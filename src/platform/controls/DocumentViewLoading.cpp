@@ -1,0 +1,161 @@
+// Reading the rest of a document while the view already shows its head: the pieces come from
+// a reading thread and are added at the end as they arrive; a key, a click or a place asked
+// for waits only for the text it needs, and only what needs the whole text waits for it all.
+#include "DocumentView.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMutex>
+#include <QPainter>
+#include <QWaitCondition>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <deque>
+#include <limits>
+
+namespace {
+
+// Characters beyond the caret or the page's top that any one key or click may need: many
+// screens, and far less than the head shown at once.
+constexpr qsizetype kReadAhead = 1 << 16;
+
+} // namespace
+
+struct DocumentView::Incoming {
+    QMutex mutex;
+    QWaitCondition arrived;
+    std::deque<QString> pieces;
+    double read = 0;
+    bool finished = false;
+    bool stop = false;
+};
+
+void DocumentView::setText(IndexedText head, ReadRest readRest, qsizetype size) {
+    resetDocument(std::move(head));
+    doc_.reserve(size);
+    auto incoming = std::make_shared<Incoming>();
+    incoming_ = incoming;
+    // The view outlives the reading: it waits for the thread when it goes.
+    reading_ = QtConcurrent::run([this, incoming, readRest = std::move(readRest)] {
+        const auto wake = [this] {
+            QMetaObject::invokeMethod(this, &DocumentView::takeRead, Qt::QueuedConnection);
+        };
+        readRest([&](QString piece, double read) {
+            {
+                const QMutexLocker lock(&incoming->mutex);
+                if (incoming->stop)
+                    return false;
+                incoming->pieces.push_back(std::move(piece));
+                incoming->read = read;
+            }
+            incoming->arrived.wakeAll();
+            wake();
+            return true;
+        });
+        {
+            const QMutexLocker lock(&incoming->mutex);
+            incoming->finished = true;
+        }
+        incoming->arrived.wakeAll();
+        wake();
+    });
+    emit change();
+}
+
+void DocumentView::stopReading() {
+    if (incoming_) {
+        const QMutexLocker lock(&incoming_->mutex);
+        incoming_->stop = true;
+    }
+    incoming_.reset();
+    reading_.waitForFinished(); // a piece being decoded, at most
+    reading_ = QFuture<void>();
+    readShare_ = 0;
+    wanted_.reset();
+    waitingKey_.reset();
+}
+
+void DocumentView::takeRead() {
+    if (!incoming_)
+        return;
+    std::deque<QString> pieces;
+    bool finished = false;
+    {
+        const QMutexLocker lock(&incoming_->mutex);
+        pieces.swap(incoming_->pieces);
+        finished = incoming_->finished;
+        readShare_ = incoming_->read;
+    }
+    for (const QString& piece : pieces)
+        appendRead(piece);
+    if (finished) {
+        incoming_.reset();
+        reading_ = QFuture<void>();
+    }
+    if (wanted_ && (doc_.size() > wanted_->offset + kReadAhead || !loading()))
+        goTo(*wanted_);
+    syncScrollBar();
+    viewport()->update();
+    if (!loading() && waitingKey_) {
+        const std::unique_ptr<QKeyEvent> key = std::move(waitingKey_);
+        if (!navigate(key.get()))
+            editKey(key.get());
+    }
+}
+
+void DocumentView::appendRead(const QString& piece) {
+    // Read text, not an edit: no undo step, no change of the document's revision.
+    const qsizetype at = doc_.size();
+    const qsizetype last = doc_.paragraphAt(at);
+    const qsizetype paragraphs = doc_.paragraphCount();
+    doc_.replace(at, 0, piece);
+    relayoutEdited(last, last, doc_.paragraphCount() - paragraphs, at, piece.size());
+}
+
+void DocumentView::readUpTo(qsizetype offset) const {
+    if (!incoming_ || doc_.size() > offset)
+        return;
+    auto* self = const_cast<DocumentView*>(this);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    while (incoming_ && doc_.size() <= offset) {
+        {
+            const QMutexLocker lock(&incoming_->mutex);
+            while (incoming_->pieces.empty() && !incoming_->finished)
+                incoming_->arrived.wait(&incoming_->mutex);
+        }
+        self->takeRead();
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void DocumentView::settle() const {
+    readUpTo(std::numeric_limits<qsizetype>::max() - kReadAhead);
+}
+
+void DocumentView::readWanted() const {
+    if (wanted_)
+        readUpTo(wanted_->offset + kReadAhead);
+}
+
+void DocumentView::readAround() {
+    if (waitingKey_) {
+        settle(); // keys are carried out in the order they came
+        return;
+    }
+    readWanted();
+    readUpTo(std::max(caret_, top_) + kReadAhead);
+}
+
+void DocumentView::paintLoadingMark(QPainter& painter) const {
+    const QString mark =
+        QStringLiteral("正在读取… %1%").arg(QString::number(readShare_ * 100, 'f', 0));
+    QFont small = font();
+    small.setPointSizeF(std::max(9.0, font().pointSizeF() * 0.6));
+    small.setBold(false);
+    painter.setFont(small);
+    QColor color = palette().color(QPalette::Text);
+    color.setAlphaF(0.6);
+    painter.setPen(color);
+    const QRect room = viewport()->rect().adjusted(margins_, margins_, -margins_, -margins_);
+    painter.drawText(room, Qt::AlignRight | Qt::AlignBottom, mark);
+}
