@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
         list.Filter->setText(QStringLiteral("99"));
         QApplication::processEvents();
         const double filtered = bench::cpuMilliseconds() - start;
-        std::printf("%7d chapters: filling the list %8.1f ms CPU, filtering %7.1f ms CPU (%d shown)\n",
-                    count, filled, filtered, list.visibleCount());
+        std::printf(
+            "%7d chapters: filling the list %8.1f ms CPU, filtering %7.1f ms CPU (%d shown)\n",
+            count, filled, filtered, list.visibleCount());
     }
     return 0;
 }

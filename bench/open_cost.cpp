@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
         DocumentView* view = f.activeView();
         const double page = wallOf([&] { QTest::keyClick(view, Qt::Key_PageDown); });
         const int beforeEnd = view->selStart();
-        const double endKey = wallOf([&] { QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); });
+        const double endKey =
+            wallOf([&] { QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); });
         const double endShown = wallUntil([&] { return view->selStart() != beforeEnd; });
         const double whole = wallOf([&] { view->text(); });
         std::printf("  first page %7.0f   page down %7.1f   ctrl+end key %7.1f, end shown after "

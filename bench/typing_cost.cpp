@@ -15,9 +15,11 @@
 
 namespace {
 
-double cpuOf(const std::function<void()>& action) {
+// The action and the repainting it asks for.
+double cpuOf(QWidget& view, const std::function<void()>& action) {
     const double start = bench::cpuMilliseconds();
     action();
+    view.repaint();
     return bench::cpuMilliseconds() - start;
 }
 
@@ -43,26 +45,39 @@ int main(int argc, char** argv) {
         view.setFocus();
         if (!QTest::qWaitForWindowExposed(&view))
             return 1;
-        // GB18030 takes two bytes a character: half as many characters as file bytes.
-        view.setText(bench::novel(qsizetype(mib * 1024 * 1024 / 2)));
+        // GB18030 takes two bytes a character: half as many characters as file bytes. The
+        // view gets it as a large book comes, its head first and the rest in pieces.
+        const QString novel = bench::novel(qsizetype(mib * 1024 * 1024 / 2));
+        constexpr qsizetype kHead = 128 << 10, kPiece = 2 << 20;
+        const qsizetype headEnd = novel.indexOf(u'\n', kHead) + 1;
+        view.setText(
+            IndexedText(novel.first(headEnd)),
+            [&novel, headEnd](const DocumentView::More& more) {
+                for (qsizetype at = headEnd; at < novel.size(); at += kPiece)
+                    more(novel.mid(at, kPiece), double(at) / double(novel.size()));
+            },
+            qsizetype(mib * 1024 * 1024));
         const int size = view.length();
+        const auto cost = [&](const std::function<void()>& action) {
+            return cpuOf(*view.viewport(), action);
+        };
         std::printf("%.0f MiB novel (%d characters), ms CPU per key, median of 30:\n", mib, size);
         for (const double share : {0.05, 0.5, 0.95}) {
-            const double moved = cpuOf([&] {
+            const double moved = cost([&] {
                 view.setSelStart(int(size * share));
                 QTest::keyClick(&view, Qt::Key_A);
             });
             std::vector<double> typed, breaks, backspaces;
             for (int i = 0; i < 30; ++i) {
-                typed.push_back(cpuOf([&] { QTest::keyClick(&view, Qt::Key_B); }));
-                breaks.push_back(cpuOf([&] { QTest::keyClick(&view, Qt::Key_Return); }));
-                backspaces.push_back(cpuOf([&] { QTest::keyClick(&view, Qt::Key_Backspace); }));
+                typed.push_back(cost([&] { QTest::keyClick(&view, Qt::Key_B); }));
+                breaks.push_back(cost([&] { QTest::keyClick(&view, Qt::Key_Return); }));
+                backspaces.push_back(cost([&] { QTest::keyClick(&view, Qt::Key_Backspace); }));
             }
             std::printf("  at %3.0f%%: first key there %7.2f   character %6.2f   line break %6.2f"
                         "   backspace %6.2f\n",
                         share * 100, moved, median(typed), median(breaks), median(backspaces));
         }
-        const double undo = cpuOf([&] { view.undo(); });
+        const double undo = cost([&] { view.undo(); });
         std::printf("  undo of the last step %7.2f\n", undo);
     }
     return 0;

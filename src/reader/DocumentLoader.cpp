@@ -60,10 +60,9 @@ bool LoadDocument(Program& program, const QString& path) {
     f.Text1->setText({});
     f.text12->setText({});
     DocumentView* view = nullptr;
-    m.CurrentEncoding = document_text::open(
-        m.CurrentFile, start, true, [&](qint64 length) {
-            return view = f.showView(rules::sizeClass(length) > kLargestSmallClass);
-        });
+    m.CurrentEncoding = document_text::open(m.CurrentFile, start, true, [&](qint64 length) {
+        return view = f.showView(rules::sizeClass(length) > kLargestSmallClass);
+    });
     view->setSelStart(0);
     if (program.extra().value(kResumeCaretKey, true).toBool())
         if (const std::optional<int> caret = history::RememberedCaret(program, m.CurrentFile))

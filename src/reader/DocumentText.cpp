@@ -151,8 +151,7 @@ codec::DocumentEncoding open(const QString& path, const FileStart& start, bool t
     if (!start.whole && openLarge(path, start, trim, viewFor))
         return encoding;
     // The rare large file without a line feed near its start is read whole here.
-    const QByteArray bytes =
-        start.whole ? start.bytes : fs::readAll(path).value_or(QByteArray());
+    const QByteArray bytes = start.whole ? start.bytes : fs::readAll(path).value_or(QByteArray());
     QString text =
         codec::decode(encoding.encoding, QByteArrayView(bytes).sliced(markLength(encoding)));
     DocumentView* view = viewFor(bytes.size());
@@ -170,8 +169,8 @@ codec::DocumentEncoding open(const QString& path, const FileStart& start, bool t
 }
 
 bool looksBinary(const FileStart& start) {
-    const QByteArrayView head = QByteArrayView(start.bytes).first(
-        std::min<qsizetype>(start.bytes.size(), kHeadBytes));
+    const QByteArrayView head =
+        QByteArrayView(start.bytes).first(std::min<qsizetype>(start.bytes.size(), kHeadBytes));
     return codec::looksBinary(
         codec::decode(start.encoding.encoding, head.sliced(markLength(start.encoding))));
 }

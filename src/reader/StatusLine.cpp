@@ -66,10 +66,9 @@ void StatusLine::refresh() {
     // The chapter and the share read wait for the whole book; the page says it is being read.
     const bool whole = !view->loading();
     const QString chapter = whole ? chapter_commands::CurrentTitle(program_) : QString();
-    const QString parts[] = {chapter,
-                             whole ? percentText(reading_place::Position(*view), view->length())
-                                   : QString(),
-                             QTime::currentTime().toString(QStringLiteral("HH:mm"))};
+    const QString parts[] = {
+        chapter, whole ? percentText(reading_place::Position(*view), view->length()) : QString(),
+        QTime::currentTime().toString(QStringLiteral("HH:mm"))};
     QStringList shown;
     for (const QString& part : parts)
         if (!part.isEmpty())

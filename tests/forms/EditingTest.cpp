@@ -1,7 +1,7 @@
 #include "ProgramFixture.h"
 
-#include "platform/controls/DocumentView.h"
 #include "platform/codec/Codec.h"
+#include "platform/controls/DocumentView.h"
 #include "reader/BackupCopy.h"
 #include "reader/DocumentFile.h"
 #include "reader/DocumentLoader.h"

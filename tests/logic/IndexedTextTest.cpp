@@ -103,7 +103,8 @@ TEST(IndexedText, EditsHereAndThereKeepTextAndIndexAsIfBuiltAgain) {
     // Each edit starts where the one before left off: ahead of it, behind it, across line
     // ends, with the whole text read out between some of them.
     const QString pieces[] = {"a", "", "\r", "\n", "\r\n", "xy\nz", "\u2029", "长一点的一段\r\n"};
-    QString model = QStringLiteral("一\r\n二\n三\r四") + QString(40, u'x') + QStringLiteral("\r\n五");
+    QString model =
+        QStringLiteral("一\r\n二\n三\r四") + QString(40, u'x') + QStringLiteral("\r\n五");
     IndexedText t(model);
     quint32 seed = 24;
     const auto next = [&seed](quint32 below) {

@@ -146,7 +146,7 @@ class DocumentView : public QAbstractScrollArea {
         qsizetype offset = 0;
         bool atTop = false;
     };
-    void settle() const; // waits for the whole document
+    void settle() const;                   // waits for the whole document
     void readUpTo(qsizetype offset) const; // waits until the text reaches past `offset`
     void readWanted() const;               // waits for a place asked for before it was read
     void readAround();                     // waits for what a key or a click needs

@@ -312,8 +312,7 @@ QVariant DocumentView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImSurroundingText:
         return doc_.paragraph(p).toString();
     case Qt::ImCurrentSelection:
-        return selTo() - selFrom() < 4096 ? doc_.mid(selFrom(), selTo() - selFrom())
-                                          : QString();
+        return selTo() - selFrom() < 4096 ? doc_.mid(selFrom(), selTo() - selFrom()) : QString();
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
     default:
