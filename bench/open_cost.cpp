@@ -36,11 +36,12 @@ double wallOf(const std::function<void()>& action) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-// Runs the events until `done` holds.
+// Runs the events until `done` holds, sleeping while none come (the reading thread's pieces
+// wake it), so that the reading is not slowed by the wait.
 double wallUntil(const std::function<bool()>& done) {
     return wallOf([&] {
         while (!done())
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     });
 }
 

@@ -7,7 +7,10 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "QtPrinters.h"
 
@@ -214,15 +217,19 @@ TEST_F(ViewTest, KeysWhileTheRestIsReadWaitOnlyForTheTextTheyNeed) {
     EXPECT_GT(paged, 0);
     key(Qt::Key_X); // typed near the start while the end is unread
     EXPECT_EQ(view.selStart(), paged + 1);
-    key(Qt::Key_End, Qt::ControlModifier); // needs the end: it waits for it, and so do we
-    EXPECT_EQ(view.selStart(), paged + 1);
     EXPECT_TRUE(view.loading());
 
-    read.letGo(2);
+    // Ctrl+End needs the end: it waits for it, and it comes while it waits.
+    std::thread reader([&read] {
+        QThread::msleep(50);
+        read.letGo(2);
+    });
+    key(Qt::Key_End, Qt::ControlModifier);
+    reader.join();
     QString whole = head + rest.join(QString());
     whole.insert(paged, u'x');
-    QTRY_VERIFY(!view.loading());
-    EXPECT_EQ(view.selStart(), whole.size()); // Ctrl+End carried out once the end came
+    EXPECT_FALSE(view.loading());
+    EXPECT_EQ(view.selStart(), whole.size());
     EXPECT_EQ(view.text(), whole);
     EXPECT_EQ(change.count(), 2); // the typed x; the text read is no change
     view.undo();

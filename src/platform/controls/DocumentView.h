@@ -211,7 +211,6 @@ class DocumentView : public QAbstractScrollArea {
     QFuture<void> reading_;
     double readShare_ = 0;
     std::optional<Place> wanted_;
-    std::unique_ptr<QKeyEvent> waitingKey_; // one that needs the whole text, until it is read
     FileEnds fileEnds_;
     quint64 revision_ = 0;
 

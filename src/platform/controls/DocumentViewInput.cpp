@@ -27,7 +27,7 @@ QStringList localFiles(const QMimeData* mime) {
     return paths;
 }
 
-// Keys that need the whole text: while it is still being read they wait for it.
+// Keys that need the whole text: while it is still being read they wait for all of it.
 bool needsWholeText(QKeyEvent* event) {
     return event == QKeySequence::SelectAll ||
            (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier));
@@ -43,11 +43,10 @@ bool printable(const QString& text) {
 void DocumentView::keyPressEvent(QKeyEvent* event) {
     emit keyDown(vb::keyCode(event), event->modifiers());
     event->accept(); // the window's own key handling is for keys the views never see
-    readAround();
-    if (loading() && needsWholeText(event)) {
-        waitingKey_.reset(event->clone()); // carried out once read, the mark showing meanwhile
-        return;
-    }
+    if (needsWholeText(event))
+        settle();
+    else
+        readAround();
     if (!navigate(event))
         editKey(event);
 }

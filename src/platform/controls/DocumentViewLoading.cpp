@@ -1,10 +1,10 @@
 // Reading the rest of a document while the view already shows its head: the pieces come from
 // a reading thread and are added at the end as they arrive; a key, a click or a place asked
-// for waits only for the text it needs, and only what needs the whole text waits for it all.
+// for waits only for the text it needs, and only what needs the whole text (Ctrl+End, select
+// all, the text itself) waits for it all, the mark and the wait cursor showing meanwhile.
 #include "DocumentView.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMutex>
 #include <QPainter>
 #include <QWaitCondition>
@@ -72,7 +72,6 @@ void DocumentView::stopReading() {
     reading_ = QFuture<void>();
     readShare_ = 0;
     wanted_.reset();
-    waitingKey_.reset();
 }
 
 void DocumentView::takeRead() {
@@ -96,11 +95,6 @@ void DocumentView::takeRead() {
         goTo(*wanted_);
     syncScrollBar();
     viewport()->update();
-    if (!loading() && waitingKey_) {
-        const std::unique_ptr<QKeyEvent> key = std::move(waitingKey_);
-        if (!navigate(key.get()))
-            editKey(key.get());
-    }
 }
 
 void DocumentView::appendRead(const QString& piece) {
@@ -116,6 +110,8 @@ void DocumentView::readUpTo(qsizetype offset) const {
     if (!incoming_ || doc_.size() > offset)
         return;
     auto* self = const_cast<DocumentView*>(this);
+    if (isVisible())
+        self->viewport()->repaint(); // the mark says what is waited for
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     while (incoming_ && doc_.size() <= offset) {
         {
@@ -138,10 +134,6 @@ void DocumentView::readWanted() const {
 }
 
 void DocumentView::readAround() {
-    if (waitingKey_) {
-        settle(); // keys are carried out in the order they came
-        return;
-    }
     readWanted();
     readUpTo(std::max(caret_, top_) + kReadAhead);
 }
