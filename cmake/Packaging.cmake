@@ -50,8 +50,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QDG_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Needed at run time but invisible to shlibdeps: Chinese glyphs, Qt's Chinese dialogs, and
-# the X11 platform plugin (shipped in libqt6gui6 on Debian).
+# Needed at run time but invisible to shlibdeps: Chinese glyphs, Qt's Chinese dialogs, the
+# X11 platform plugin (shipped in libqt6gui6 on Debian) and, for a desktop without X, Wayland's.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei, qt6-translations-l10n, libqt6gui6")
+  "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei, qt6-translations-l10n, libqt6gui6, qt6-wayland")
 include(CPack)

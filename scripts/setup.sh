@@ -7,8 +7,9 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
   libxcb1-dev libxcb-dpms0-dev libxcb-xtest0-dev
   libgtest-dev libuchardet-dev
-  qt6-translations-l10n
-  xvfb openbox xfwm4 i3-wm xdotool x11-utils trayer xterm zenity jq dbus-bin
+  qt6-translations-l10n qt6-wayland
+  xvfb openbox xfwm4 i3-wm awesome herbstluftwm kwin-x11 xdotool x11-utils trayer xterm zenity jq dbus-bin
+  libsm-dev weston
   desktop-file-utils appstream dpkg-dev file imagemagick
   fonts-wqy-zenhei
 )

@@ -9,9 +9,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    // Other programs' title bars are X11 windows: on a Wayland session take XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    // Other programs' title bars are X11 windows: on a Wayland session take XWayland; where
+    // there is no X display at all, Wayland itself (the text bar needs no X).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb");
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the reader may be hidden in the notification area
@@ -26,7 +27,8 @@ int main(int argc, char* argv[]) {
 
     NativePlatform native;
     Program program(native.get(), folders);
-    QObject::connect(&program.form1(), &Form1::unloaded, &app, &QCoreApplication::quit);
+    // exit(), not quit(): a Quit event is the session manager's, which means ending().
+    QObject::connect(&program.form1(), &Form1::unloaded, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&instance, &SingleInstance::received, &program.form1(),
                      &Form1::openHandedOver);
     lifecycle::Load(program, commandLine);

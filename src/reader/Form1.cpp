@@ -17,6 +17,7 @@
 #include "reader/NextFile.h"
 #include "reader/Paging.h"
 #include "safe_reading/BossKey.h"
+#include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
 #include "shell/AppIcon.h"
 #include "shell/Lifecycle.h"
@@ -352,7 +353,12 @@ void Form1::restore() {
     raise();
     activateWindow();
     update();
-    activeView()->setFocus(); // the keys page the document at once, without a click first
+    // During a reading the panel's "停止" takes Space, as the user expects there; else the
+    // keys page the document at once, without a click first.
+    if (program_.safeReading().inProgress() && !Frame2->isHidden())
+        Frame2->Command4->setFocus();
+    else
+        activeView()->setFocus();
 }
 
 void Form1::openDropped(const QStringList& paths) {

@@ -39,9 +39,16 @@ void BossKey::conceal() {
     if (program_.form3Loaded())
         windows.prepend(&program_.form3());
     for (QWidget* w : windows)
-        if (w->isVisible()) {
-            shown_.append({w, w->windowState()});
-            w->hide();
+        // A minimised window shows nothing and stays so: mapped again, some window managers
+        // (awesome, herbstluftwm) would put it on screen however it asks.
+        if (w->isVisible() && !w->isMinimized()) {
+            // Hiding a question the usual way would answer it.
+            const bool question = w->isModal();
+            shown_.append({w, w->windowState(), question});
+            if (question)
+                program_.platform.windows.withdraw(w->winId());
+            else
+                w->hide();
         }
     concealed_ = true;
 }
@@ -52,6 +59,11 @@ void BossKey::reveal() {
     // In reverse: owners before their dialogs, and the bar, hidden first, last and on top.
     for (auto it = shown_.crbegin(); it != shown_.crend(); ++it) {
         QWidget* w = it->window;
+        if (w && it->question) {
+            if (w->isVisible()) // still waiting for its answer
+                program_.platform.windows.restore(w->winId());
+            continue;
+        }
         if (!w || w->isVisible())
             continue;
         if (program_.form3Loaded() && w == &program_.form3() && !reading.inProgress())
@@ -64,9 +76,7 @@ void BossKey::reveal() {
         program_.platform.tray.add(program_.m.TrayIconData);
     if (capturing_)
         program_.form1().Timer3->setEnabled(true); // five seconds again to bring it in front
-    if (resume_ && reading.inProgress()) {
-        reading.showStepAgain();
+    if (resume_ && reading.inProgress() && reading.showStepAgain())
         program_.form1().Timer2->setEnabled(true);
-    }
     program_.form1().keepReachable();
 }

@@ -8,8 +8,8 @@
 class Program;
 
 // The boss key: at once every trace of the novel goes (the steps pause, every title the text
-// reached is its own again, the bar and the reader's windows hide); pressed again, exactly
-// what was shown comes back and reading goes on.
+// reached is its own again, the bar and the reader's windows hide, open questions too);
+// pressed again, exactly what was shown comes back, as it was, and reading goes on.
 class BossKey final : public QObject {
     Q_OBJECT
   public:
@@ -25,6 +25,7 @@ class BossKey final : public QObject {
     struct Shown {
         QPointer<QWidget> window;
         Qt::WindowStates state;
+        bool question; // modal: hidden behind the toolkit's back, so that it stays unanswered
     };
     Program& program_;
     QList<Shown> shown_;

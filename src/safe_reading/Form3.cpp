@@ -17,11 +17,13 @@
 using appearance::twips;
 
 Form3::Form3(Program& program, const QIcon& icon)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus),
       program_(program) {
     // The bar never takes the focus: the window in front stays the one the steps go to.
+    // Nor does it belong to the reader, or a window manager would minimise it with it.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    program.platform.windows.makeBystander(winId());
     setWindowIcon(icon);
     setAutoFillBackground(true);
     auto label = [this](const QString& caption, double points) {

@@ -6,16 +6,11 @@
 #include "reader/Form1.h"
 #include "shell/Program.h"
 
-namespace {
-
-// Without Ctrl, Alt or Win the key would be taken from every program: typing it anywhere
-// would work the reader instead.
-bool fitForEverywhere(const QKeySequence& key) {
+// Typing such a key anywhere would work the reader instead.
+bool GlobalKeys::fitForEverywhere(const QKeySequence& key) {
     return key.isEmpty() || (key[0].keyboardModifiers() &
                              (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
-
-} // namespace
 
 GlobalKeys::GlobalKeys(Program& program) : QObject(&program.form1()), program_(program) {
     for (int a = 0; a < kActions; ++a) {
@@ -67,6 +62,19 @@ GlobalHotkeys::Grab GlobalKeys::change(Action action, const QKeySequence& keys) 
     return result;
 }
 
+void GlobalKeys::suspend(bool suspended) {
+    if (suspended == suspended_)
+        return;
+    suspended_ = suspended;
+    for (int a = 0; a < kActions; ++a)
+        if (suspended)
+            program_.platform.hotkeys.release(a);
+        else
+            states_[a] = grab(Action(a), keys_[a]);
+    if (!suspended)
+        showNotes();
+}
+
 GlobalHotkeys::Grab GlobalKeys::grab(Action action, const QKeySequence& key) {
     GlobalHotkeys& hotkeys = program_.platform.hotkeys;
     if (fitForEverywhere(key))
@@ -91,7 +99,9 @@ QStringList GlobalKeys::notes() const {
     if (!unusable.isEmpty())
         lines.append(
             QStringLiteral("热键 %1 在这个桌面上用不了").arg(unusable.join(QStringLiteral("、"))));
-    if (program_.platform.windows.reachesOnlyXWayland())
+    if (!program_.platform.windows.reachesTitles())
+        lines.append(QStringLiteral("没有 X11：标题栏模式用不了，请用“文字显示条”"));
+    else if (program_.platform.windows.reachesOnlyXWayland())
         lines.append(
             QStringLiteral("Wayland 桌面：标题栏只显示于 XWayland 窗口，文字显示条最可靠"));
     return lines;
@@ -102,6 +112,8 @@ void GlobalKeys::showNotes() {
 }
 
 void GlobalKeys::pressed(int id) {
+    if (suspended_)
+        return; // a press already on its way when the keys let go
     SafeReading& reading = program_.safeReading();
     switch (Action(id)) {
     case Boss:

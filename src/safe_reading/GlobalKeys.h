@@ -27,6 +27,12 @@ class GlobalKeys final : public QObject {
     // Takes a new combination (an empty one turns the key off). One that cannot be held
     // leaves the old one in force and is not stored.
     GlobalHotkeys::Grab change(Action action, const QKeySequence& keys);
+    // While a key is being typed into a settings field every global key lets go, so that the
+    // combination reaches the field instead of hiding the reader.
+    void suspend(bool suspended);
+    bool suspended() const { return suspended_; }
+    // Without Ctrl, Alt or Win a key would be taken from every program.
+    static bool fitForEverywhere(const QKeySequence& key);
     // The one-line notes the safe-reading panel shows: keys others hold, a Wayland desktop.
     QStringList notes() const;
 
@@ -43,4 +49,5 @@ class GlobalKeys final : public QObject {
     Program& program_;
     std::array<QKeySequence, kActions> keys_;
     std::array<GlobalHotkeys::Grab, kActions> states_{};
+    bool suspended_ = false;
 };

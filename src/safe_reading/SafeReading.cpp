@@ -23,6 +23,7 @@ namespace {
 
 const QString kReadingCaption = QStringLiteral("安全阅读正在进行中……");
 const QString kEndedCaption = QStringLiteral("安全阅读结束");
+const QString kTargetGoneCaption = QStringLiteral("指定的窗口已经关闭，安全阅读已暂停");
 constexpr int kFocusWindow = 0, kChosenWindow = 1, kTextBar = 2;
 constexpr double kShortestInterval = 0.5, kLongestInterval = 65.5; // seconds
 
@@ -33,6 +34,7 @@ SafeReading::SafeReading(Program& program)
       titles_(new TitleKeeper(program.platform.windows, this)) {
     Form1& f = program.form1();
     connect(titles_, &TitleKeeper::closed, this, &SafeReading::targetClosed);
+    connect(&program.platform.windows, &ForeignWindows::closed, this, &SafeReading::targetClosed);
     SafeReadingPanel& panel = *f.Frame2;
     connect(panel.Text2, &QLineEdit::textChanged, this, &SafeReading::stepSizeChanged);
     connect(panel.Text3, &QLineEdit::textChanged, this, &SafeReading::intervalChanged);
@@ -52,6 +54,7 @@ SafeReading::SafeReading(Program& program)
         if (!panel.isHidden())
             panel.Command5->click();
     });
+    setTargetsEnabled(true); // the title-bar targets only where titles can be reached
     connect(panel.Command6, &QPushButton::clicked, this, [this] { changeInterval(-0.5); });
     connect(panel.Command7, &QPushButton::clicked, this, [this] { changeInterval(+0.5); });
 }
@@ -61,7 +64,8 @@ void SafeReading::attachBar(Form3& bar) {
     connect(&bar, &Form3::stopRequested, this, &SafeReading::StopFromBar);
     connect(&bar, &Form3::handleReleased, this, [this] {
         ForeignWindows& windows = program_.platform.windows;
-        if (!windows.isOwn(program_.m.TargetWindow)) // a hidden bar must stay hidden
+        // A hidden bar must stay hidden; a stranger's window under a reused id must too.
+        if (targetStillThere() && !windows.isOwn(program_.m.TargetWindow))
             windows.restore(program_.m.TargetWindow);
     });
 }
@@ -80,8 +84,44 @@ void SafeReading::giveTitlesBack() {
 
 void SafeReading::targetClosed(ForeignWindows::Handle window) {
     // X reuses the ids of closed windows: nothing may be written under this one again.
-    if (program_.m.TargetWindow == window)
-        program_.m.TargetWindow = 0;
+    if (window != 0 && program_.m.TargetWindow == window)
+        targetGone();
+}
+
+void SafeReading::setTarget(ForeignWindows::Handle window) {
+    Module1& m = program_.m;
+    if (window == m.TargetWindow)
+        return;
+    ForeignWindows& windows = program_.platform.windows;
+    if (m.TargetWindow != 0)
+        windows.unwatch(m.TargetWindow);
+    m.TargetWindow = window;
+    targetIdentity_ = windows.identity(window);
+    if (window != 0)
+        windows.watch(window);
+}
+
+bool SafeReading::targetStillThere() {
+    const ForeignWindows::Handle target = program_.m.TargetWindow;
+    if (target != 0 && program_.platform.windows.identity(target) == targetIdentity_)
+        return true;
+    if (target != 0)
+        targetGone();
+    return false;
+}
+
+void SafeReading::targetGone() {
+    Module1& m = program_.m;
+    program_.platform.windows.unwatch(m.TargetWindow);
+    m.TargetWindow = 0;
+    targetIdentity_.clear();
+    Form1& f = program_.form1();
+    if (!inProgress() || !f.Frame2->Option1->value(kChosenWindow))
+        return; // the window in front is taken afresh at every step
+    // The steps would run on unseen: the reading waits, and the reader says why.
+    f.Timer2->setEnabled(false);
+    program_.form3().Label1->setCaption(QStringLiteral("→"));
+    f.setWindowTitle(kTargetGoneCaption);
 }
 
 void SafeReading::stepSizeChanged() {
@@ -134,11 +174,13 @@ void SafeReading::Start() {
     panel.Command4->setFocus(); // the next button the user wants
 }
 
-QString SafeReading::missingTarget() const {
+QString SafeReading::missingTarget() {
     const OptionGroup& target = *program_.form1().Frame2->Option1;
     if (!target.value(kFocusWindow) && !target.value(kChosenWindow) && !target.value(kTextBar))
         return QStringLiteral("请先在“显示位置”中选择文字显示在哪里。");
-    if (target.value(kChosenWindow) && program_.m.TargetWindow == 0)
+    if (!target.value(kTextBar) && !program_.platform.windows.reachesTitles())
+        return QStringLiteral("没有 X11 时标题栏模式用不了，请选择“文字显示条”。");
+    if (target.value(kChosenWindow) && !targetStillThere())
         return QStringLiteral("指定的窗口已经关闭或还没有指定，请重新选择“指定窗口标题栏”。");
     return {};
 }
@@ -157,13 +199,17 @@ void SafeReading::Tick() {
         EndSafeReading();
         return;
     }
+    // The chosen window (or, with no target selected, the last one) may have gone.
+    if (!panel.Option1->value(kFocusWindow) && !panel.Option1->value(kTextBar) &&
+        !targetStillThere())
+        return; // nothing is shown and nothing moves
     StepText = step.text;
     stepStarts_.append(ReadPos);
 
     if (panel.Option1->value(kFocusWindow)) {
         // Our own windows (the bar, the reader) are never targets: the text stays put.
         if (const ForeignWindows::Handle active = windows.activeWindow(); !windows.isOwn(active))
-            m.TargetWindow = active;
+            setTarget(active);
         if (m.TargetWindow != previous)
             titles_->giveBack(previous);
     }
@@ -216,10 +262,15 @@ void SafeReading::stepBack() {
     stepForward();
 }
 
-void SafeReading::showStepAgain() {
+bool SafeReading::showStepAgain() {
     const SafeReadingPanel& panel = *program_.form1().Frame2;
-    if (inProgress() && !panel.Option1->value(kTextBar) && !stepStarts_.isEmpty())
+    if (!inProgress() || panel.Option1->value(kTextBar))
+        return true;
+    if (panel.Option1->value(kChosenWindow) && !targetStillThere())
+        return false;
+    if (!stepStarts_.isEmpty())
         titles_->write(program_.m.TargetWindow, StepText);
+    return true;
 }
 
 void SafeReading::Stop() {
@@ -269,8 +320,10 @@ void SafeReading::setCaret(qint64 offset) {
 }
 
 void SafeReading::setTargetsEnabled(bool enabled) {
-    for (QWidget* option : program_.form1().Frame2->Option1Buttons)
-        option->setEnabled(enabled);
+    const auto& options = program_.form1().Frame2->Option1Buttons;
+    const bool titles = program_.platform.windows.reachesTitles();
+    for (QRadioButton* option : options)
+        option->setEnabled(enabled && (titles || option == options[kTextBar]));
 }
 
 void SafeReading::targetChosen() {
@@ -306,7 +359,7 @@ void SafeReading::Capture() {
         f.Frame2->Option1->setValue(kChosenWindow, false);
         return;
     }
-    m.TargetWindow = active;
+    setTarget(active);
     m.TargetTitle = rules::trimBlanks(GetWindowTitle(program_.platform.windows, m.TargetWindow));
     Dialogs::Message done{QStringLiteral("窗口已经指定,请继续阅读"), QStringLiteral("提醒"),
                           Dialogs::Buttons::Ok, Dialogs::Icon::Warning, Dialogs::Answer::Ok};

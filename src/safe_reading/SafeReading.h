@@ -26,8 +26,9 @@ class SafeReading final : public QObject {
     void attachBar(Form3& bar);
     // Every window that shows a step gets its own title back.
     void giveTitlesBack();
-    // The step last shown, into the target again (after the boss key hid it).
-    void showStepAgain();
+    // The step last shown, into the target again (after the boss key hid it); false when
+    // the chosen window has gone meanwhile, which pauses the reading.
+    bool showStepAgain();
     TitleKeeper& titles() { return *titles_; }
 
     void Start(); // "开始"
@@ -47,7 +48,12 @@ class SafeReading final : public QObject {
     void targetChosen();
     void togglePanel();
     void changeInterval(double delta);
-    QString missingTarget() const; // why the steps would show nowhere, or nothing
+    QString missingTarget(); // why the steps would show nowhere, or nothing
+    // The window steps go to, watched from the moment it is chosen until it is forgotten.
+    void setTarget(ForeignWindows::Handle window);
+    // False, and the target forgotten, when its id names no window or another one now.
+    bool targetStillThere();
+    void targetGone();
     void setTargetsEnabled(bool enabled);
     void placeCaretAfterSteps();
     void setCaret(qint64 offset);
@@ -56,4 +62,5 @@ class SafeReading final : public QObject {
     Program& program_;
     TitleKeeper* titles_;
     QList<qint64> stepStarts_; // where each step shown in this reading began
+    QByteArray targetIdentity_; // what the target was made with, to know it again
 };

@@ -14,21 +14,37 @@ TitleKeeper::TitleKeeper(ForeignWindows& windows, QObject* parent)
 void TitleKeeper::write(Handle window, const QString& text) {
     if (window == 0)
         return;
+    if (touched_.contains(window) && !stillThere(window))
+        return;
     auto entry = touched_.find(window);
     if (entry == touched_.end()) {
         if (windows_.isOwn(window))
             return;
-        entry = touched_.insert(window, {windows_.saveTitle(window), text, {}, false});
+        QByteArray identity = windows_.identity(window);
+        if (identity.isEmpty())
+            return; // no such window
+        entry = touched_.insert(window,
+                                {std::move(identity), windows_.saveTitle(window), text, {}, false});
         windows_.watch(window);
     }
     entry->written = text; // before the write, which reports itself as a change
     windows_.setTitle(window, text);
 }
 
-void TitleKeeper::giveBack(Handle window) {
+bool TitleKeeper::stillThere(Handle window) {
     const auto entry = touched_.constFind(window);
-    if (entry == touched_.cend())
+    if (windows_.identity(window) == entry->identity)
+        return true;
+    touched_.erase(entry);
+    windows_.unwatch(window);
+    emit closed(window);
+    return false;
+}
+
+void TitleKeeper::giveBack(Handle window) {
+    if (!touched_.contains(window) || !stillThere(window))
         return;
+    const auto entry = touched_.constFind(window);
     const ForeignWindows::SavedTitle own = entry->own;
     touched_.erase(entry);
     windows_.unwatch(window); // first, so that putting the title back is no retitling
@@ -65,6 +81,8 @@ void TitleKeeper::titleChanged(Handle window) {
 }
 
 void TitleKeeper::rewrite(Handle window) {
+    if (!stillThere(window))
+        return;
     Touched& entry = touched_[window];
     entry.lastRewrite.restart();
     windows_.setTitle(window, entry.written);

@@ -9,6 +9,8 @@
 // The titles of the windows safe reading writes into. A window's own title is kept the
 // first time a step reaches it and given back when the text leaves it; a window whose
 // program retitles it meanwhile gets the step again, and later the title it set itself.
+// Before every write and give-back the window is checked to be the one first written to:
+// an id the window system gave to another window meanwhile is never touched.
 class TitleKeeper final : public QObject {
     Q_OBJECT
   public:
@@ -30,6 +32,7 @@ class TitleKeeper final : public QObject {
 
   private:
     struct Touched {
+        QByteArray identity;
         ForeignWindows::SavedTitle own;
         QString written;
         QElapsedTimer lastRewrite;
@@ -37,6 +40,8 @@ class TitleKeeper final : public QObject {
     };
     void titleChanged(Handle window);
     void rewrite(Handle window);
+    // False, and the window forgotten as closed, when its id names another window now.
+    bool stillThere(Handle window);
 
     ForeignWindows& windows_;
     QHash<Handle, Touched> touched_;

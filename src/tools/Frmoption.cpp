@@ -207,6 +207,8 @@ void Frmoption::reminderEdited() {
 void Frmoption::accept() {
     Module1& m = program_.m;
     Form1& f = program_.form1();
+    if (!Frame5->apply())
+        return; // a key another program holds: the dialog stays for another choice
     if (Check2->isChecked()) {
         const double value = rules::numericPrefix(rules::trimBlanks(Text1->text()));
         if (value < 0) {

@@ -3,8 +3,11 @@
 #include "platform/controls/Appearance.h"
 #include "shell/Program.h"
 
+#include <QApplication>
 #include <QKeySequenceEdit>
 #include <QLabel>
+
+#include <algorithm>
 
 using appearance::place;
 
@@ -25,27 +28,69 @@ HotkeyBox::HotkeyBox(Program& program, QWidget* parent)
         connect(Keys[a], &QKeySequenceEdit::editingFinished, this,
                 [this, a] { entered(GlobalKeys::Action(a)); });
     }
+    connect(qApp, &QApplication::focusChanged, this, &HotkeyBox::focusMoved);
     showState();
 }
 
+void HotkeyBox::focusMoved() {
+    // The focus is in a field's own line edit.
+    const bool inField =
+        std::any_of(Keys.cbegin(), Keys.cend(), [](const QWidget* k) { return k->hasFocus(); });
+    program_.globalKeys().suspend(inField && isVisible());
+}
+
+void HotkeyBox::hideEvent(QHideEvent* event) {
+    QGroupBox::hideEvent(event);
+    program_.globalKeys().suspend(false);
+}
+
+namespace {
+
+// One combination: the rest of a typed sequence is no global key.
+QKeySequence firstOf(const QKeySequence& typed) {
+    return typed.isEmpty() ? QKeySequence() : QKeySequence(typed[0]);
+}
+
+} // namespace
+
 void HotkeyBox::entered(GlobalKeys::Action action) {
-    GlobalKeys& keys = program_.globalKeys();
     QKeySequenceEdit* edit = Keys[action];
-    const QKeySequence wanted = edit->keySequence();
-    if (wanted == keys.key(action) && keys.state(action) == GlobalHotkeys::Grab::Done)
+    const QKeySequence first = firstOf(edit->keySequence());
+    if (!GlobalKeys::fitForEverywhere(first)) {
+        refuse(first, GlobalHotkeys::Grab::Unsupported);
+        edit->setKeySequence(program_.globalKeys().key(action));
         return;
-    const GlobalHotkeys::Grab result = keys.change(action, wanted);
-    if (result != GlobalHotkeys::Grab::Done) {
-        const QString shown = QKeySequence(wanted[0]).toString(QKeySequence::NativeText);
-        const QString text =
-            result == GlobalHotkeys::Grab::Taken
-                ? QStringLiteral("组合键 %1 已被其他程序占用，请另选一个").arg(shown)
-                : QStringLiteral("组合键 %1 不能用作全局热键").arg(shown);
-        program_.platform.dialogs.message(this, {text, QStringLiteral("提醒"), Dialogs::Buttons::Ok,
-                                                 Dialogs::Icon::Warning, Dialogs::Answer::Ok});
     }
-    edit->setKeySequence(keys.key(action)); // one combination, or the one still in force
+    edit->setKeySequence(first);
+}
+
+bool HotkeyBox::apply() {
+    GlobalKeys& keys = program_.globalKeys();
+    keys.suspend(false);
+    bool allTaken = true;
+    for (int a = 0; a < GlobalKeys::kActions; ++a) {
+        const auto action = GlobalKeys::Action(a);
+        const QKeySequence wanted = firstOf(Keys[a]->keySequence());
+        if (wanted == keys.key(action))
+            continue; // unchanged: one held elsewhere is reported beside its field already
+        if (const GlobalHotkeys::Grab result = keys.change(action, wanted);
+            result != GlobalHotkeys::Grab::Done) {
+            refuse(wanted, result);
+            Keys[a]->setKeySequence(keys.key(action));
+            allTaken = false;
+        }
+    }
     showState();
+    return allTaken;
+}
+
+void HotkeyBox::refuse(const QKeySequence& key, GlobalHotkeys::Grab why) {
+    const QString shown = key.toString(QKeySequence::NativeText);
+    const QString text = why == GlobalHotkeys::Grab::Taken
+                             ? QStringLiteral("组合键 %1 已被其他程序占用，请另选一个").arg(shown)
+                             : QStringLiteral("组合键 %1 不能用作全局热键").arg(shown);
+    program_.platform.dialogs.message(this, {text, QStringLiteral("提醒"), Dialogs::Buttons::Ok,
+                                             Dialogs::Icon::Warning, Dialogs::Answer::Ok});
 }
 
 void HotkeyBox::showState() {

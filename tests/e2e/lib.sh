@@ -26,10 +26,37 @@ fail() {
     exit 1
 }
 
-# Starts the window manager a run asks for: openbox (the default), xfwm4 or i3.
+# Starts the window manager a run asks for: openbox (the default), xfwm4, i3, awesome,
+# herbstluftwm or kwin_x11; none of them with a notification area.
 start_window_manager() { # name
     case "$1" in
     openbox) openbox --sm-disable ;;
+    # Floating, click to focus, and no bar (whose tray would be a notification area).
+    awesome)
+        cat > "$work/rc.lua" <<'LUA'
+local awful = require("awful")
+local gears = require("gears")
+require("awful.autofocus")
+awful.layout.layouts = { awful.layout.suit.floating }
+awful.screen.connect_for_each_screen(function(s) awful.tag({ "1" }, s, awful.layout.layouts[1]) end)
+local buttons = gears.table.join(awful.button({}, 1, function(c)
+    c:emit_signal("request::activate", "mouse_click", { raise = true })
+end))
+awful.rules.rules = { { rule = {}, properties = { focus = awful.client.focus.filter,
+    raise = true, buttons = buttons, screen = awful.screen.preferred } } }
+LUA
+        awesome -c "$work/rc.lua"
+        ;;
+    # Its own settings: the stock ones take Alt for the window manager's keys.
+    herbstluftwm)
+        printf '%s\n' '#!/bin/sh' 'herbstclient set focus_follows_mouse 0' \
+            "herbstclient rule windowtype~'_NET_WM_WINDOW_TYPE_(DIALOG|UTILITY|SPLASH)' floating=on" \
+            'herbstclient rule focus=on' > "$work/herbstluftwm"
+        chmod +x "$work/herbstluftwm"
+        herbstluftwm --autostart "$work/herbstluftwm"
+        ;;
+    # Without compositing, which Xvfb's software rendering would only slow down.
+    kwin_x11) KWIN_COMPOSE=N dbus-run-session -- kwin_x11 ;;
     # xfwm4 reads its settings over D-Bus, from xfconfd: give it a session bus of its own.
     xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable ;;
     i3)

@@ -61,8 +61,19 @@ void FakeWindows::programSetsTitle(Handle window, const QString& title) {
         emit titleChanged(window);
 }
 
+QByteArray FakeWindows::identity(Handle window) {
+    return titles.contains(window) ? "window " + QByteArray::number(closings.value(window))
+                                   : QByteArray();
+}
+
+void FakeWindows::unwatch(Handle window) {
+    if (const auto w = watched.find(window); w != watched.end() && --*w == 0)
+        watched.erase(w);
+}
+
 void FakeWindows::close(Handle window) {
     titles.remove(window);
+    ++closings[window];
     if (watched.remove(window))
         emit closed(window);
 }

@@ -51,25 +51,37 @@ class FakeWindows final : public ForeignWindows {
     void setTitle(Handle window, const QString& title) override;
     SavedTitle saveTitle(Handle window) override { return {titles.value(window), {}}; }
     void restoreTitle(Handle window, const SavedTitle& title) override;
-    void watch(Handle window) override { watched.insert(window); }
-    void unwatch(Handle window) override { watched.remove(window); }
+    QByteArray identity(Handle window) override;
+    void watch(Handle window) override { ++watched[window]; }
+    void unwatch(Handle window) override;
     // Our windows are those Qt made, as on a real display.
     bool isOwn(Handle window) override;
-    void restore(Handle window) override { restored.append(window); }
+    void restore(Handle window) override {
+        restored.append(window);
+        withdrawn.remove(window);
+    }
+    void withdraw(Handle window) override { withdrawn.insert(window); }
     void keepOffTaskbar(Handle window, bool off) override;
+    void makeBystander(Handle window) override { bystanders.insert(window); }
+    bool reachesTitles() const override { return titlesReachable; }
     bool reachesOnlyXWayland() const override { return wayland; }
 
     // Steering: only windows listed in `titles` exist. Tests' handles lie far above the
     // ids of the offscreen windows Qt makes.
     void programSetsTitle(Handle window, const QString& title); // the window's own program
+    // Closes it; a window given the same handle later is another window.
     void close(Handle window);
     Handle active = 0;
     QHash<Handle, QString> titles;
     QList<Handle> restored;
     QSet<Handle> offTaskbar;
-    QSet<Handle> watched;
+    QSet<Handle> withdrawn;
+    QSet<Handle> bystanders;
+    QHash<Handle, int> watched; // watch() calls not yet undone
+    QHash<Handle, int> closings;
     int titleWrites = 0;
     bool wayland = false;
+    bool titlesReachable = true;
 };
 
 class FakeHotkeys final : public GlobalHotkeys {

@@ -13,6 +13,7 @@
 #include "tools/Frmoption.h"
 #include "tools/HotkeyBox.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -120,6 +123,26 @@ TEST_F(GlobalKeysForms, AWindowBeingChosenWaitsWhileTheBossKeyHidesEverything) {
     EXPECT_TRUE(f().Timer3->enabled());
 }
 
+TEST_F(GlobalKeysForms, AQuestionOpenAtTheBossKeyHidesAndComesBackUnanswered) {
+    f().restore();
+    QDialog question(&f());
+    bool checked = false;
+    QTimer::singleShot(0, &question, [&] {
+        fake.hotkeys.press(kBoss);
+        EXPECT_TRUE(fake.windows.withdrawn.contains(question.winId()));
+        EXPECT_TRUE(question.isVisible()); // still waiting for its answer
+        EXPECT_FALSE(f().isVisible());
+        fake.hotkeys.press(kBoss);
+        EXPECT_TRUE(fake.windows.withdrawn.isEmpty());
+        EXPECT_TRUE(fake.windows.restored.contains(question.winId()));
+        EXPECT_TRUE(f().isVisible());
+        checked = true;
+        question.accept(); // the user answers it
+    });
+    EXPECT_EQ(question.exec(), QDialog::Accepted);
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(GlobalKeysForms, TheBossKeyLeavesAPausedReadingPausedAndWhatWasHiddenHidden) {
     panel().Command3->click(); // the reader hides in the notification area
     program->safeReading().PauseToggle();
@@ -178,10 +201,12 @@ TEST_F(GlobalKeysForms, AKeyWithoutCtrlAltOrWinIsNeverTakenFromOtherPrograms) {
         emit box.Keys[GlobalKeys::Boss]->editingFinished();
         ASSERT_EQ(fake.dialogs.messages.size(), 1) << key;
         EXPECT_TRUE(fake.dialogs.messages[0].text.contains(QStringLiteral("不能用作全局热键")));
-        EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::Boss), kBoss) << key;
+        EXPECT_EQ(box.Keys[GlobalKeys::Boss]->keySequence(), kBoss) << key;
     }
     box.Keys[GlobalKeys::Boss]->setKeySequence(QKeySequence(QStringLiteral("Meta+F12")));
     emit box.Keys[GlobalKeys::Boss]->editingFinished();
+    EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::Boss), kBoss); // only recorded
+    program->frmoption().Command2->click();
     EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::Boss),
               QKeySequence(QStringLiteral("Meta+F12")));
 
@@ -200,26 +225,30 @@ TEST_F(GlobalKeysForms, KeysAnotherProgramHoldsAreReportedAndCanBeChanged) {
     EXPECT_TRUE(panel().Notes->text().contains(kNext.toString(QKeySequence::NativeText)));
     const int designHeight = panel().height();
 
-    program->frmoption().showWithState();
-    HotkeyBox& box = *program->frmoption().Frame5;
+    Frmoption& dialog = program->frmoption();
+    dialog.showWithState();
+    HotkeyBox& box = *dialog.Frame5;
     EXPECT_EQ(box.States[GlobalKeys::NextStep]->text(), QStringLiteral("已被占用"));
     EXPECT_EQ(box.States[GlobalKeys::Boss]->text(), QString());
 
-    // Another held combination: refused with a message, the old key stays in the box.
+    // Another held combination: refused with a message at "确定", the old key stays in the box
+    // and the dialog stays open for another choice.
     fake.hotkeys.heldByOthers.insert(QKeySequence(QStringLiteral("Ctrl+Alt+B")));
     box.Keys[GlobalKeys::Boss]->setKeySequence(QKeySequence(QStringLiteral("Ctrl+Alt+B")));
-    emit box.Keys[GlobalKeys::Boss]->editingFinished();
+    dialog.Command2->click();
     ASSERT_EQ(fake.dialogs.messages.size(), 1);
     EXPECT_TRUE(fake.dialogs.messages[0].text.contains(QStringLiteral("已被其他程序占用")));
     EXPECT_EQ(box.Keys[GlobalKeys::Boss]->keySequence(), kBoss);
     EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::Boss), kBoss);
+    EXPECT_TRUE(dialog.isVisible());
 
-    // A free one is taken at once, kept in qingdengge.ini, and the note goes.
+    // A free one is taken, kept in qingdengge.ini, and the note goes.
     const QKeySequence free(QStringLiteral("Ctrl+Alt+N"));
     box.Keys[GlobalKeys::NextStep]->setKeySequence(free);
-    emit box.Keys[GlobalKeys::NextStep]->editingFinished();
+    dialog.Command2->click();
     EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::NextStep), free);
     EXPECT_EQ(box.States[GlobalKeys::NextStep]->text(), QString());
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(panel().Notes->isHidden());
     EXPECT_LT(panel().height(), designHeight);
     EXPECT_EQ(QSettings(file("qingdengge.ini"), QSettings::IniFormat).value("hotkeys/next"),
@@ -231,6 +260,46 @@ TEST_F(GlobalKeysForms, KeysAnotherProgramHoldsAreReportedAndCanBeChanged) {
     EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::NextStep), free);
 }
 
+// Typing a combination: the X server hands it to a program's grab when there is one, else to
+// the widget with the keyboard focus.
+void typeKeys(FakeHotkeys& hotkeys, const QKeySequence& keys) {
+    if (hotkeys.grabbed.values().contains(keys))
+        return hotkeys.press(keys);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, keys[0].key(), keys[0].keyboardModifiers());
+}
+
+TEST_F(GlobalKeysForms, TheBossKeyTypedIntoAKeyFieldIsOnlyRecordedAndCancelUndoesIt) {
+    f().restore();
+    Frmoption& dialog = program->frmoption();
+    dialog.showWithState();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    HotkeyBox& box = *dialog.Frame5;
+    for (int field : {GlobalKeys::NextStep, GlobalKeys::Boss}) {
+        QTest::mouseClick(box.Keys[field], Qt::LeftButton);
+        ASSERT_TRUE(box.Keys[field]->hasFocus());
+        box.Keys[field]->clear();
+        typeKeys(fake.hotkeys, kBoss);
+        EXPECT_FALSE(program->bossKey().concealed()) << field;
+        EXPECT_TRUE(f().isVisible());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(box.Keys[field]->keySequence(), kBoss) << field;
+    }
+    QTest::mouseClick(box.Keys[GlobalKeys::PreviousStep], Qt::LeftButton);
+    box.Keys[GlobalKeys::PreviousStep]->clear();
+    typeKeys(fake.hotkeys, QKeySequence(QStringLiteral("Ctrl+Alt+P")));
+
+    dialog.Command1->click(); // "取消": every key as it was, none stored
+    EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::Boss), kBoss);
+    EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::NextStep), kNext);
+    EXPECT_EQ(fake.hotkeys.grabbed.value(GlobalKeys::PreviousStep), kPrevious);
+    EXPECT_FALSE(QSettings(file("qingdengge.ini"), QSettings::IniFormat).contains("hotkeys/boss"));
+    typeKeys(fake.hotkeys, kBoss); // and it works again
+    EXPECT_TRUE(program->bossKey().concealed());
+}
+
 TEST_F(GlobalKeysForms, OnWaylandThePanelSaysWhereTitlesCanGo) {
     EXPECT_TRUE(panel().Notes->isHidden());
     fake.windows.wayland = true;
@@ -238,6 +307,27 @@ TEST_F(GlobalKeysForms, OnWaylandThePanelSaysWhereTitlesCanGo) {
     EXPECT_FALSE(panel().Notes->isHidden());
     EXPECT_TRUE(panel().Notes->text().contains(QStringLiteral("XWayland")));
     EXPECT_EQ(panel().Notes->text().count(u'\n'), 0); // one line
+}
+
+TEST_F(GlobalKeysForms, WithoutX11TheTitleBarTargetsSayTheyNeedItAndTheTextBarReads) {
+    fake.windows.titlesReachable = false;
+    load();
+    EXPECT_FALSE(panel().Option1Buttons[0]->isEnabled());
+    EXPECT_FALSE(panel().Option1Buttons[1]->isEnabled());
+    EXPECT_TRUE(panel().Option1Buttons[2]->isEnabled());
+    EXPECT_TRUE(panel().Notes->text().contains(QStringLiteral("X11")));
+    ASSERT_TRUE(panel().Option1->value(0)); // the stored choice, from another desktop
+    panel().Command3->click();
+    EXPECT_FALSE(f().Timer2->enabled());
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_TRUE(fake.dialogs.messages[0].text.contains(QStringLiteral("文字显示条")));
+
+    panel().Option1->setValue(2, true);
+    panel().Command3->click();
+    program->safeReading().Tick();
+    EXPECT_EQ(bar().Label2->caption(), QStringLiteral("ABCDEF"));
+    panel().Command4->click();
+    EXPECT_FALSE(panel().Option1Buttons[0]->isEnabled()); // still, after the reading
 }
 
 } // namespace

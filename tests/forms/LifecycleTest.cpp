@@ -237,7 +237,7 @@ TEST_F(Lifecycle, ExitAndSessionEndWhileReadingGiveTheTargetItsTitle) {
             lifecycle::Load(*program, QString());
             fake.windows.titles = {{kTarget, QStringLiteral("原标题")}};
             fake.windows.active = kTarget;
-            program->m.TargetWindow = kTarget;
+            program->safeReading().Capture(); // the window in front is the chosen one
             f().Text1->setText(QStringLiteral("第一章"));
             f().Frame2->Option1->setValue(option, true);
             f().Frame2->Command3->click();

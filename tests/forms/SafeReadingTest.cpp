@@ -5,6 +5,7 @@
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
 #include "reader/Frmfind.h"
+#include "safe_reading/BossKey.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
@@ -13,6 +14,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -43,6 +46,14 @@ class SafeReadingForms : public ProgramFixture {
     SafeReading& reading() { return program->safeReading(); }
     Form3& bar() { return program->form3(); }
     void start() { panel().Command3->click(); }
+    // The window comes in front within the five seconds and is chosen.
+    void choose(ForeignWindows::Handle window) {
+        const ForeignWindows::Handle before = fake.windows.active;
+        fake.windows.active = window;
+        reading().Capture();
+        fake.windows.active = before;
+        panel().Option1->setValue(1, true); // the panel is hidden: no capture offered
+    }
     void tick() { reading().Tick(); }
     // Mouse events as the window system delivers them to a label of the bar.
     static void mouse(QWidget* target, QEvent::Type type) {
@@ -258,9 +269,7 @@ TEST_F(SafeReadingForms, CancelledCaptureLeavesNoTarget) {
 }
 
 TEST_F(SafeReadingForms, EndOfTextGivesTheChosenWindowItsTitle) {
-    program->m.TargetWindow = kEditor;
-    program->m.TargetTitle = QStringLiteral("editor");
-    panel().Option1->setValue(1, true); // the panel is hidden: no capture offered
+    choose(kEditor);
     start();
     for (int i = 0; i < 4; ++i)
         tick();
@@ -302,8 +311,7 @@ TEST_F(SafeReadingForms, BarClicksPauseResumeAndADoubleClickStops) {
 }
 
 TEST_F(SafeReadingForms, HandleReleaseRestoresTheTargetAndADoubleClickStopsWithNoGhostBar) {
-    program->m.TargetWindow = kEditor;
-    panel().Option1->setValue(1, true);
+    choose(kEditor);
     start();
     tick();
     click(bar().Label4);
@@ -346,6 +354,8 @@ TEST_F(SafeReadingForms, OurOwnWindowsAreNeverTargets) {
     }
     EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("KL"));
     EXPECT_TRUE(bar().windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(fake.windows.bystanders.contains(bar().winId())); // nor the reader's
+    EXPECT_FALSE(bar().windowHandle()->transientParent());
 }
 
 TEST_F(SafeReadingForms, EveryEndingGivesTheTitlesBack) {
@@ -372,7 +382,8 @@ TEST_F(SafeReadingForms, EveryEndingGivesTheTitlesBack) {
         EXPECT_FALSE(f().Timer2->enabled()) << name;
         EXPECT_TRUE(panel().Command3->isEnabled()) << name;
         EXPECT_FALSE(bar().isVisible()) << name;
-        EXPECT_TRUE(fake.windows.watched.isEmpty()) << name;
+        // Only the window in front is still watched, to know it again.
+        EXPECT_EQ(fake.windows.watched.keys(), QList{program->m.TargetWindow}) << name;
         fake.windows.active = kEditor;
         f().Text1->setSelStart(0);
     }
@@ -396,16 +407,80 @@ TEST_F(SafeReadingForms, AWindowThatRetitlesItselfGetsTheStepAgainAndLaterItsNew
 }
 
 TEST_F(SafeReadingForms, AClosedTargetIsForgottenBeforeItsIdComesBack) {
-    program->m.TargetWindow = kEditor;
-    panel().Option1->setValue(1, true);
+    choose(kEditor);
     start();
     tick();
     fake.windows.close(kEditor);
     EXPECT_EQ(program->m.TargetWindow, 0u);
+    // The reading waits and the reader says why, rather than run on unseen.
+    EXPECT_FALSE(f().Timer2->enabled());
+    EXPECT_EQ(bar().Label1->caption(), QStringLiteral("→"));
+    EXPECT_TRUE(f().windowTitle().contains(QStringLiteral("已经关闭")));
     fake.windows.titles[kEditor] = QStringLiteral("an unrelated window");
     tick();
     panel().Command4->click();
     EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("an unrelated window"));
+    EXPECT_TRUE(fake.windows.watched.isEmpty());
+}
+
+// X gives a closed window's id to the next new window at once: the reader must never take
+// the newcomer for the window chosen.
+TEST_F(SafeReadingForms, AChosenWindowsIdReusedByAnotherWindowIsNeverWrittenTo) {
+    const QString stranger = QStringLiteral("a new window");
+    const auto reopen = [&] {
+        fake.windows.close(kEditor);
+        fake.windows.titles[kEditor] = stranger;
+    };
+    const std::pair<const char*, std::function<void()>> paths[] = {
+        {"stop, close, a new window, start",
+         [&] {
+             start();
+             tick();
+             panel().Command4->click();
+             reopen();
+             start();
+         }},
+        {"the boss key, close, a new window, the boss key",
+         [&] {
+             start();
+             tick();
+             program->bossKey().toggle();
+             reopen();
+             program->bossKey().toggle();
+             tick();
+         }},
+        {"chosen, closed before the start, a new window, start",
+         [&] {
+             reopen();
+             start();
+         }},
+        {"reused before the close was seen",
+         [&] {
+             start();
+             tick();
+             fake.windows.closings[kEditor]++; // closed and reused, no news of it yet
+             fake.windows.titles[kEditor] = stranger;
+             tick();
+         }},
+    };
+    for (const auto& [name, path] : paths) {
+        fake.windows.titles[kEditor] = QStringLiteral("editor");
+        choose(kEditor);
+        f().Text1->setSelStart(0);
+        fake.dialogs.messages.clear();
+        path();
+        EXPECT_EQ(fake.windows.titles[kEditor], stranger) << name;
+        EXPECT_EQ(program->m.TargetWindow, 0u) << name;
+        EXPECT_FALSE(f().Timer2->enabled()) << name;
+        // Started anew, or brought back: the reader says the window has gone.
+        const bool said = f().windowTitle().contains(QStringLiteral("已经关闭")) ||
+                          (!fake.dialogs.messages.isEmpty() &&
+                           fake.dialogs.messages.last().text.contains(QStringLiteral("已经关闭")));
+        EXPECT_TRUE(said) << name;
+        panel().Command4->click(); // its title is not given "back" either
+        EXPECT_EQ(fake.windows.titles[kEditor], stranger) << name;
+        program->safeReading().EndSafeReading();
+    }
 }
 
 TEST_F(SafeReadingForms, WithoutANotificationAreaTheReaderIsMinimisedNeverLost) {
@@ -423,6 +498,21 @@ TEST_F(SafeReadingForms, WithoutANotificationAreaTheReaderIsMinimisedNeverLost) 
     EXPECT_FALSE(f().isHidden());
     EXPECT_TRUE(f().isMinimized());
     EXPECT_FALSE(fake.windows.offTaskbar.contains(f().winId()));
+}
+
+TEST_F(SafeReadingForms, SpaceAfterTheTrayBringsTheReaderBackPressesStop) {
+    f().Text1->setLocked(true); // reading: Space in the view would hide the reader
+    panel().show();
+    start();
+    tick();
+    ASSERT_FALSE(f().isVisible());
+    fake.tray.clickLeft();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(f().Timer2->enabled());
+    EXPECT_FALSE(bar().isVisible());
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
 }
 
 TEST_F(SafeReadingForms, TheLargeViewsCaretFollowsTheReading) {

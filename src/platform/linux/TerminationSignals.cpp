@@ -1,5 +1,7 @@
 #include "TerminationSignals.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -23,6 +25,18 @@ TerminationSignals::TerminationSignals(QObject* parent) : SessionEnd(parent) {
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TerminationSignals::eventFilter(QObject* watched, QEvent* event) {
+    // Qt would close every window itself, in no set order: one that refuses (the bar) kept
+    // the reader running. The program ends through ending() instead, which leaves by exit().
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        emit ending();
+        return true;
+    }
+    return SessionEnd::eventFilter(watched, event);
 }
 
 TerminationSignals::~TerminationSignals() {

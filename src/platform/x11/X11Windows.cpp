@@ -215,18 +215,37 @@ void X11Windows::setEventMask(xcb_window_t window, uint32_t mask) {
         c_, xcb_change_window_attributes_checked(c_, window, XCB_CW_EVENT_MASK, &mask)));
 }
 
+QByteArray X11Windows::identity(Handle window) {
+    const auto w = static_cast<xcb_window_t>(window);
+    if (!exists(w))
+        return {};
+    QByteArray made("window");
+    for (xcb_atom_t property : {xcb_atom_t(XCB_ATOM_WM_CLASS), atom("_NET_WM_PID")}) {
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, property, XCB_ATOM_ANY, 0, 256), nullptr));
+        made += '\0';
+        if (r)
+            made.append(static_cast<const char*>(xcb_get_property_value(r.get())),
+                        xcb_get_property_value_length(r.get()));
+    }
+    return made;
+}
+
 void X11Windows::watch(Handle window) {
     const auto w = static_cast<xcb_window_t>(window);
-    if (w == XCB_WINDOW_NONE || watched_.contains(w))
+    if (w == XCB_WINDOW_NONE)
         return;
-    watched_.insert(w);
-    setEventMask(w, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    if (watched_[w]++ == 0)
+        setEventMask(w, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
 }
 
 void X11Windows::unwatch(Handle window) {
     const auto w = static_cast<xcb_window_t>(window);
-    if (watched_.remove(w))
-        setEventMask(w, 0);
+    const auto watched = watched_.find(w);
+    if (watched == watched_.end() || --*watched > 0)
+        return;
+    watched_.erase(watched);
+    setEventMask(w, 0);
 }
 
 bool X11Windows::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -281,6 +300,22 @@ void X11Windows::restore(Handle window) {
     sendToWindowManager(w, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0});
 }
 
+void X11Windows::withdraw(Handle window) {
+    const auto w = static_cast<xcb_window_t>(window);
+    if (!exists(w))
+        return;
+    std::free(xcb_request_check(c_, xcb_unmap_window_checked(c_, w)));
+    // The window manager learns of a withdrawal from a synthetic UnmapNotify on the root.
+    xcb_unmap_notify_event_t event{};
+    event.response_type = XCB_UNMAP_NOTIFY;
+    event.event = root_;
+    event.window = w;
+    xcb_send_event(c_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c_);
+}
+
 void X11Windows::keepOffTaskbar(Handle window, bool off) {
     const auto w = static_cast<xcb_window_t>(window);
     if (!exists(w))
@@ -304,6 +339,32 @@ void X11Windows::keepOffTaskbar(Handle window, bool off) {
         c_, xcb_change_property_checked(c_, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32,
                                         uint32_t(next.size()), next.data())));
     sendToWindowManager(w, state, {off ? 1u : 0u /* add or remove */, skips[0], skips[1]});
+}
+
+void X11Windows::makeBystander(Handle window) {
+    const auto w = static_cast<xcb_window_t>(window);
+    if (!exists(w))
+        return;
+    // A utility window floats on every window manager (i3 included) without a taskbar entry.
+    const xcb_atom_t utility = atom("_NET_WM_WINDOW_TYPE_UTILITY");
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+                        32, 1, &utility);
+    // No WM_TRANSIENT_FOR: KWin minimises a transient with the window it belongs to.
+    xcb_delete_property(c_, w, XCB_ATOM_WM_TRANSIENT_FOR);
+    // Input hint off and no WM_TAKE_FOCUS: the "no input" model, which window managers
+    // (awesome among them) do not focus on a click; with WM_TAKE_FOCUS they would.
+    const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+    Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, protocols, XCB_ATOM_ATOM, 0, 32), nullptr));
+    if (current) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
+        const int count = xcb_get_property_value_length(current.get()) / 4;
+        std::vector<xcb_atom_t> kept;
+        std::remove_copy(atoms, atoms + count, std::back_inserter(kept), atom("WM_TAKE_FOCUS"));
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, protocols, XCB_ATOM_ATOM, 32,
+                            uint32_t(kept.size()), kept.data());
+    }
+    xcb_flush(c_);
 }
 
 void X11Windows::sendToWindowManager(xcb_window_t window, xcb_atom_t type,

@@ -4,7 +4,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QHash>
-#include <QSet>
 
 #include <xcb/xcb.h>
 
@@ -22,11 +21,15 @@ class X11Windows final : public ForeignWindows, public QAbstractNativeEventFilte
     void setTitle(Handle window, const QString& title) override;
     SavedTitle saveTitle(Handle window) override;
     void restoreTitle(Handle window, const SavedTitle& title) override;
+    QByteArray identity(Handle window) override;
     void watch(Handle window) override;
     void unwatch(Handle window) override;
     bool isOwn(Handle window) override;
     void restore(Handle window) override;
+    void withdraw(Handle window) override;
     void keepOffTaskbar(Handle window, bool off) override;
+    void makeBystander(Handle window) override;
+    bool reachesTitles() const override { return true; }
     bool reachesOnlyXWayland() const override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override;
@@ -41,5 +44,5 @@ class X11Windows final : public ForeignWindows, public QAbstractNativeEventFilte
     xcb_connection_t* c_;
     xcb_window_t root_;
     QHash<QByteArray, xcb_atom_t> atoms_;
-    QSet<xcb_window_t> watched_;
+    QHash<xcb_window_t, int> watched_; // how many watch() calls each window has
 };
