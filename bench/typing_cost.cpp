@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
             IndexedText(novel.first(headEnd)),
             [&novel, headEnd](const DocumentView::More& more) {
                 for (qsizetype at = headEnd; at < novel.size(); at += kPiece)
-                    more(novel.mid(at, kPiece), double(at) / double(novel.size()));
+                    more(IndexedText(novel.mid(at, kPiece)), double(at) / double(novel.size()));
             },
             qsizetype(mib * 1024 * 1024));
         const int size = view.length();

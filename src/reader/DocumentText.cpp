@@ -91,7 +91,7 @@ void readRest(const QString& path, qint64 from, codec::DocumentEncoding encoding
         pending.remove(0, cut);
         if (end && trim)
             piece.chop(blanksAtEnd(piece));
-        if (!more(std::move(piece), double(file.pos()) / size) || end)
+        if (!more(IndexedText(std::move(piece)), double(file.pos()) / size) || end)
             return;
     }
 }

@@ -188,7 +188,7 @@ class HeldBackRead {
         return [state = state_](const DocumentView::More& more) {
             for (const QString& piece : state->pieces) {
                 state->gate.acquire();
-                if (!more(piece, 0.5))
+                if (!more(IndexedText(piece), 0.5))
                     return;
             }
         };

@@ -133,6 +133,32 @@ TEST(IndexedText, EditsHereAndThereKeepTextAndIndexAsIfBuiltAgain) {
     EXPECT_EQ(t.size(), model.size());
 }
 
+TEST(IndexedText, TextReadInPiecesIsIndexedAsIfReadWhole) {
+    const QString whole = QStringLiteral("一\r\n二\n\n三\r") +
+                          QString(IndexedText::kLongest + 9, u'x') + QStringLiteral("\r\n四\r\n");
+    const qsizetype crlf = whole.indexOf(QStringLiteral("\r\n四"));
+    const std::vector<std::vector<qsizetype>> cutsTable = {
+        {3, 5, 6, crlf + 2},        // after line feeds, as a book is read
+        {0, 9, crlf + 1, crlf + 3}, // anywhere: inside a long line, between CR and LF
+    };
+    for (const auto& cuts : cutsTable) {
+        QString model = whole.first(cuts[0]);
+        IndexedText t(model);
+        t.replace(0, 0, QStringLiteral("改")); // an edit before: the gap is not at the end
+        model.prepend(QStringLiteral("改"));
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            const qsizetype to = i + 1 < cuts.size() ? cuts[i + 1] : whole.size();
+            const QString piece = whole.mid(cuts[i], to - cuts[i]);
+            t.append(IndexedText(piece));
+            model += piece;
+        }
+        const IndexedText rebuilt(model);
+        EXPECT_EQ(starts(t), starts(rebuilt)) << cuts[1];
+        EXPECT_EQ(paragraphs(t), paragraphs(rebuilt)) << cuts[1];
+        EXPECT_EQ(t.text(), model);
+    }
+}
+
 TEST(IndexedText, AParagraphTooLongToLayOutAtOnceIsCutIntoPiecesWithoutLineEnds) {
     const QString longLine =
         QString(IndexedText::kLongest - 1, u'x') + kSurrogatePair + QStringLiteral("yz\r\nnext");

@@ -30,9 +30,9 @@ class DocumentView : public QAbstractScrollArea {
     QString text() const;
     void setText(const QString& text);
     // What reads the rest of a document off the user-interface thread: it hands each further
-    // piece of text to `more`, with the share of the file read so far, and stops when `more`
-    // answers false (the view took another text meanwhile).
-    using More = std::function<bool(QString piece, double read)>;
+    // piece of text, indexed there, to `more`, with the share of the file read so far, and
+    // stops when `more` answers false (the view took another text meanwhile).
+    using More = std::function<bool(IndexedText piece, double read)>;
     using ReadRest = std::function<void(const More& more)>;
     // Shows `head`, the first paragraphs of a document, at once and the rest as `readRest`
     // reads it, about `size` characters in all. Keys and clicks wait only for the text around
@@ -151,7 +151,7 @@ class DocumentView : public QAbstractScrollArea {
     void readWanted() const;               // waits for a place asked for before it was read
     void readAround();                     // waits for what a key or a click needs
     void takeRead();
-    void appendRead(const QString& piece);
+    void appendRead(const IndexedText& piece);
     void stopReading();
     void paintLoadingMark(QPainter& painter) const;
 

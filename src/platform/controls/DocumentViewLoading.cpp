@@ -24,7 +24,7 @@ constexpr qsizetype kReadAhead = 1 << 16;
 struct DocumentView::Incoming {
     QMutex mutex;
     QWaitCondition arrived;
-    std::deque<QString> pieces;
+    std::deque<IndexedText> pieces;
     double read = 0;
     bool finished = false;
     bool stop = false;
@@ -40,7 +40,7 @@ void DocumentView::setText(IndexedText head, ReadRest readRest, qsizetype size) 
         const auto wake = [this] {
             QMetaObject::invokeMethod(this, &DocumentView::takeRead, Qt::QueuedConnection);
         };
-        readRest([&](QString piece, double read) {
+        readRest([&](IndexedText piece, double read) {
             {
                 const QMutexLocker lock(&incoming->mutex);
                 if (incoming->stop)
@@ -77,7 +77,7 @@ void DocumentView::stopReading() {
 void DocumentView::takeRead() {
     if (!incoming_)
         return;
-    std::deque<QString> pieces;
+    std::deque<IndexedText> pieces;
     bool finished = false;
     {
         const QMutexLocker lock(&incoming_->mutex);
@@ -85,7 +85,7 @@ void DocumentView::takeRead() {
         finished = incoming_->finished;
         readShare_ = incoming_->read;
     }
-    for (const QString& piece : pieces)
+    for (const IndexedText& piece : pieces)
         appendRead(piece);
     if (finished) {
         incoming_.reset();
@@ -97,12 +97,12 @@ void DocumentView::takeRead() {
     viewport()->update();
 }
 
-void DocumentView::appendRead(const QString& piece) {
+void DocumentView::appendRead(const IndexedText& piece) {
     // Read text, not an edit: no undo step, no change of the document's revision.
     const qsizetype at = doc_.size();
     const qsizetype last = doc_.paragraphAt(at);
     const qsizetype paragraphs = doc_.paragraphCount();
-    doc_.replace(at, 0, piece);
+    doc_.append(piece);
     relayoutEdited(last, last, doc_.paragraphCount() - paragraphs, at, piece.size());
 }
 

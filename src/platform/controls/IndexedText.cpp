@@ -154,6 +154,26 @@ void IndexedText::reserve(qsizetype size) {
     text_.reserve(size + gap_);
 }
 
+void IndexedText::append(const IndexedText& more) {
+    const qsizetype end = size();
+    if (end > 0 && at(end - 1) != u'\n') { // a line end could join across: found again
+        replace(end, 0, more.text());
+        return;
+    }
+    // After a line feed the paragraphs of `more` are found as they would be in the whole text;
+    // its first one is this text's last, empty one.
+    const QString& added = more.text();
+    moveGap(end);
+    widenGap(added.size());
+    std::memcpy(reinterpret_cast<char16_t*>(text_.data()) + end, added.constData(),
+                size_t(added.size()) * sizeof(char16_t));
+    gapAt_ += added.size();
+    gap_ -= added.size();
+    moveIndexGap(paragraphCount());
+    for (qsizetype p = 1; p < more.paragraphCount(); ++p)
+        before_.push_back(end + more.paragraphStart(p));
+}
+
 void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted) {
     // Paragraphs from the one before the edit to the one after it are found again; a line
     // end can join or part across the edit's borders (a CR before, an LF after).

@@ -43,6 +43,8 @@ class IndexedText final {
     void replace(qsizetype at, qsizetype removed, QStringView inserted);
     // Room for a text of `size` characters, so that one read in pieces grows without copying.
     void reserve(qsizetype size);
+    // Adds the text read after this one, its index built already (beside the reader).
+    void append(const IndexedText& more);
 
   private:
     void moveGap(qsizetype to) const;
