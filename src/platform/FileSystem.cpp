@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,21 +51,60 @@ bool writeWhole(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// A new file beside `target`, created exclusively so that no other file is touched.
+// A new file beside `target`, created exclusively so that no other file is touched: the
+// target's name, cut where the suffix would take it past a name's limit, then ".qdg<pid>-<n>".
 int createTemporary(const QString& target, QByteArray& name) {
+    const QByteArray path = QFile::encodeName(target);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = path.left(slash + 1);
     for (int attempt = 0;; ++attempt) {
-        name = QFile::encodeName(target) + ".qdg" + QByteArray::number(::getpid()) + '-' +
-               QByteArray::number(attempt);
+        const QByteArray suffix =
+            ".qdg" + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt);
+        QByteArray base = path.mid(slash + 1);
+        if (base.size() + suffix.size() > kNameBytes) {
+            qsizetype cut = kNameBytes - suffix.size();
+            while (cut > 0 && (uchar(base[cut]) & 0xC0) == 0x80) // not inside a UTF-8 character
+                --cut;
+            base.truncate(cut);
+        }
+        name = folder + base + suffix;
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX); // held while it is written: a later start leaves it alone
         if (fd >= 0 || errno != EEXIST || attempt == 100)
             return fd;
     }
+}
+
+// A temporary's name as createTemporary makes it.
+bool isTemporaryName(const QByteArray& name) {
+    static const QRegularExpression pattern(QStringLiteral("\\.qdg[0-9]+-[0-9]+$"));
+    return pattern.match(QString::fromLatin1(name)).hasMatch();
+}
+
+// Makes a rename in `folder` last through a power cut.
+void syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.isEmpty() ? "." : folder.constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
 
 bool exists(const QString& path) {
     return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+QString shortenedName(QString name, int bytes) {
+    while (QFile::encodeName(name).size() > bytes) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return name;
 }
 
 bool isFolder(const QString& path) {
@@ -92,6 +133,21 @@ std::optional<qint64> size(const QString& path) {
     if (path.isEmpty() || !info.exists())
         return std::nullopt;
     return info.isDir() ? 0 : info.size();
+}
+
+Failure readFailure(const QString& path) {
+    if (path.isEmpty())
+        return Failure::Missing;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const Failure failure = failureOf(errno);
+        return failure == Failure::Missing || failure == Failure::NoPermission ? failure
+                                                                               : Failure::Unreadable;
+    }
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular ? Failure::None : Failure::NotAFile;
 }
 
 std::optional<QByteArray> readAll(const QString& path) {
@@ -137,16 +193,46 @@ Failure writeFile(const QString& path, const QByteArray& bytes, Flush flush) {
     bool ok = (!existed || ::fchmod(fd, old.st_mode & 07777) == 0) && writeWhole(fd, bytes) &&
               (flush == Flush::Later || ::fsync(fd) == 0);
     int error = errno;
+    const int lock = ::dup(fd); // the lock lasts until the temporary has its final name
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0)
+    if (ok && ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0) {
+        if (lock >= 0)
+            ::close(lock);
+        if (flush == Flush::ToDisk)
+            syncFolder(temporary.left(temporary.lastIndexOf('/') + 1));
         return Failure::None;
+    }
     if (ok)
         error = errno;
     ::unlink(temporary.constData());
+    if (lock >= 0)
+        ::close(lock);
     return failureOf(error);
+}
+
+void removeLeftoverTemporaries(const QString& folder) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isTemporaryName(name))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // A writer holds its lock until the rename: a file no one locks was left behind.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 bool remove(const QString& path) {

@@ -23,7 +23,12 @@ enum class Failure {
     Other
 };
 
+// A file name holds at most this many bytes.
+inline constexpr int kNameBytes = 255;
+
 bool exists(const QString& path); // files and folders alike; "" is false
+// `name` cut at the end, a whole character at a time, to at most `bytes` bytes on disk.
+QString shortenedName(QString name, int bytes);
 bool isFolder(const QString& path);
 // A regular file, or a link to one: the only kind of file the program reads as text.
 // Folders, FIFOs, devices and sockets are not; asking never blocks.
@@ -31,6 +36,9 @@ bool isRegularFile(const QString& path);
 // A folder whose entries can be listed.
 bool isListableFolder(const QString& path);
 std::optional<qint64> size(const QString& path);
+// Why `path` cannot be opened for reading as a regular file: Missing, NotAFile (a folder,
+// FIFO, device or socket), NoPermission, or Unreadable; None when it can. Never blocks.
+Failure readFailure(const QString& path);
 // Whole content of a regular file (or a link to one); nullopt for anything else or when it
 // cannot be read. Never blocks on a FIFO, never reads a device.
 std::optional<QByteArray> readAll(const QString& path);
@@ -39,11 +47,15 @@ std::optional<QByteArray> readStart(const QString& path, qint64 length);
 // Whether a write waits until the bytes are on the disk.
 enum class Flush { ToDisk, Later };
 // Creates or replaces a regular file safely: a failure leaves the old content. A link is
-// kept and the file it names replaced.
+// kept and the file it names replaced. With Flush::ToDisk the new name, too, is on the disk
+// when it returns.
 Failure writeFile(const QString& path, const QByteArray& bytes, Flush flush = Flush::ToDisk);
 inline bool writeAll(const QString& path, const QByteArray& bytes) {
     return writeFile(path, bytes) == Failure::None;
 }
+// Removes the temporaries that writeFile leaves in `folder` when it is killed mid-write: only
+// names of its own pattern, only files of this user that no process holds open for writing.
+void removeLeftoverTemporaries(const QString& folder);
 bool remove(const QString& path);
 // Makes one folder; an existing folder is fine, an existing file of that name is not.
 Failure makeFolder(const QString& path);

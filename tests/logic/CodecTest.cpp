@@ -161,6 +161,7 @@ TEST(Codec, ProgramsAndPicturesLookBinaryAndNovelsInAnyEncodingDoNot) {
         {"random bytes", noise, true},
         {"a program", program, true},
         {"three controls in a short file", threeInShort, true},
+        {"a run of bytes no encoding has a character for", QByteArray(4096, '\xFF'), true},
         {"GB18030 novel", iconvFromUtf8(kNovel, "GB18030"), false},
         {"UTF-16LE novel: its NULs are half characters", iconvFromUtf8(kNovel, "UTF-16LE"), false},
         {"UTF-32BE novel", QByteArray("\0\0\xFE\xFF", 4) + iconvFromUtf8(kNovel, "UTF-32BE"),

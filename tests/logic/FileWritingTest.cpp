@@ -11,6 +11,7 @@
 #include <functional>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -95,6 +96,42 @@ TEST_F(FileWriting, ReplacesTheWholeFileAndKeepsALinkAndItsMode) {
     ASSERT_EQ(::stat(QFile::encodeName(path("book.txt")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(entries(), (QStringList{"book.txt", "link.txt"})); // no temporary left
+}
+
+// The temporary beside a file of the longest names stays within a name's 255 bytes, cut
+// between characters.
+TEST_F(FileWriting, NamesAtTheLimitAreWritten) {
+    for (const QString& name : {QString(250, u'x') + QStringLiteral(".txt"),
+                                QString(83, u'章') + QStringLiteral(".txt")}) {
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        EXPECT_EQ(fs::writeFile(dir.filePath(name), "long"), fs::Failure::None);
+        EXPECT_EQ(contentOf(dir.filePath(name)), QByteArray("long"));
+        EXPECT_EQ(entries(), QStringList{name}); // no temporary left
+        QFile::remove(dir.filePath(name));
+    }
+    EXPECT_EQ(fs::shortenedName(QString(90, u'章'), 255), QString(85, u'章'));
+    EXPECT_EQ(fs::shortenedName(QStringLiteral("a😀"), 4), QStringLiteral("a"));
+}
+
+// What a killed writer left goes; a temporary being written, another user's file and names
+// of other patterns stay.
+TEST_F(FileWriting, LeftoverTemporariesAreRemovedWhenNoOneHoldsThem) {
+    for (const char* name : {"book.txt.qdg4242-0", "book.txt.qdg77-1", "book.txt.qdg", "notes.qdg1-x",
+                             "book.txt"})
+        put(path(name), "x");
+    const int held = ::open(QFile::encodeName(path("book.txt.qdg77-1")).constData(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0); // a writer at work
+    put(path("theirs.txt.qdg5-0"), "x");
+    const passwd* nobody = ::getpwnam("nobody");
+    const bool chowned = nobody && ::chown(QFile::encodeName(path("theirs.txt.qdg5-0")).constData(),
+                                           nobody->pw_uid, nobody->pw_gid) == 0;
+    fs::removeLeftoverTemporaries(dir.path());
+    QStringList expected{"book.txt", "book.txt.qdg", "book.txt.qdg77-1", "notes.qdg1-x"};
+    if (chowned)
+        expected.append("theirs.txt.qdg5-0");
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
+    ::close(held);
 }
 
 TEST_F(FileWriting, RefusesWhatIsNoRegularFileAndSaysWhy) {

@@ -175,6 +175,13 @@ TEST(IndexedText, AParagraphTooLongToLayOutAtOnceIsCutIntoPiecesWithoutLineEnds)
     EXPECT_EQ(t.paragraph(2), QStringLiteral("next"));
 }
 
+// Carried bytes are lone low surrogates: a long run of them is cut like any long paragraph.
+TEST(IndexedText, ARunOfCarriedBytesIsCutIntoPiecesToo) {
+    IndexedText t(QString(3 * IndexedText::kLongest, QChar(0xDCFF)));
+    EXPECT_EQ(starts(t), (std::vector<qsizetype>{0, IndexedText::kLongest,
+                                                 2 * IndexedText::kLongest}));
+}
+
 TEST(ColorRuns, RunsSplitMergeAndFollowEdits) {
     ColorRuns runs;
     runs.set(2, 6, 0xFF);

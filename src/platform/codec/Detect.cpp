@@ -1,5 +1,6 @@
 #include "Detect.h"
 
+#include "Escape.h"
 #include "Utf8.h"
 
 #include <QByteArray>
@@ -151,11 +152,21 @@ Encoding detect(QByteArrayView bytes) {
 }
 
 bool looksBinary(QStringView text) {
+    // A stray byte the encoding has no character for is a typo; a run of them is no text.
+    constexpr qsizetype kCarriedRun = 8;
     qsizetype controls = 0;
-    for (const QChar c : text)
+    qsizetype carried = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f' &&
             c != u'\v')
             ++controls;
+        carried = escape::isEscape(text, i) ? carried + 1 : 0;
+        if (carried == kCarriedRun)
+            controls += kCarriedRun;
+        else if (carried > kCarriedRun)
+            ++controls;
+    }
     return controls > 2 && controls * 100 > text.size(); // a stray one or two do not count
 }
 

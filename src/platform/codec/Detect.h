@@ -14,7 +14,8 @@ Encoding detect(QByteArrayView bytes);
 
 // Whether decoded text is rather a program, a picture or an archive than a document: more
 // than one character in a hundred is a control character other than a line break or a tab
-// (NUL bytes and other controls, which no novel holds).
+// (NUL bytes and other controls, which no novel holds) or in a run of bytes the encoding
+// has no character for.
 bool looksBinary(QStringView text);
 
 } // namespace codec

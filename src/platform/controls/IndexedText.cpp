@@ -23,7 +23,10 @@ void scanStarts(const CharAt& at, qsizetype size, qsizetype from, qsizetype to, 
             if (i + 1 < size && at(i + 1) == u'\n')
                 ++i;
             out.push_back(pieceStart = i + 1);
-        } else if (i - pieceStart >= IndexedText::kLongest && !QChar::isLowSurrogate(c)) {
+        } else if (i - pieceStart >= IndexedText::kLongest &&
+                   !(QChar::isLowSurrogate(c) && QChar::isHighSurrogate(d[i - 1]))) {
+            // Never inside a character's pair; a lone low surrogate (a carried byte) is a
+            // character of its own, and a run of them is cut like any other.
             out.push_back(pieceStart = i);
         }
     }
