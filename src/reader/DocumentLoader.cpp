@@ -5,7 +5,9 @@
 #include "Editing.h"
 #include "Form1.h"
 #include "History.h"
+#include "KeptCopy.h"
 #include "platform/FileSystem.h"
+#include "shell/Messages.h"
 #include "platform/controls/DocumentView.h"
 #include "shell/Program.h"
 #include "shell/Rules.h"
@@ -33,42 +35,60 @@ bool wantedAsText(Program& program, const QString& path, const document_text::Fi
 
 } // namespace
 
+void SayUnreadable(Program& program, const QString& path) {
+    QString why = document_text::whyNotReadable(path);
+    if (why.isEmpty()) // it failed part-way
+        why = QStringLiteral("读取出错");
+    program.platform.dialogs.message(
+        &program.form1(), notice(QStringLiteral("无法打开“%1”：%2。").arg(path, why)));
+}
+
+bool Refused(Program& program, const QString& path) {
+    if (document_text::whyNotReadable(path).isEmpty())
+        return false;
+    SayUnreadable(program, path);
+    return true;
+}
+
 bool LoadDocument(Program& program, const QString& path) {
     Module1& m = program.m;
     Form1& f = program.form1();
-    // Only a regular file is a document: a folder, FIFO or device is treated as missing.
-    const bool opens = PathExists(path) && fs::isRegularFile(path);
+    // Opened anyway, a file read short would be saved back short, and a missing path would
+    // become the name the changed text on screen is saved under.
+    if (Refused(program, path))
+        return true;
     // Read and told its encoding once, for the question and the reading both; again only
     // when the changes kept first were this very file's.
     const auto readStart = [&] {
-        return opens ? document_text::readStart(
-                           path, document_file::chosenEncoding(program.extra(), path))
-                     : document_text::FileStart();
+        return document_text::readStart(path, document_file::chosenEncoding(program.extra(), path));
     };
     document_text::FileStart start = readStart();
     const bool rewritesIt = m.TextDirty && path == m.CurrentFile;
-    if (opens && (!wantedAsText(program, path, start) || !editing::SaveChangesFirst(program)))
+    if (!wantedAsText(program, path, start) || !editing::SaveChangesFirst(program))
         return false;
     if (rewritesIt)
         start = readStart();
     history::NoteLeavingCaret(program);
-    m.CurrentFile = path;
-    if (!opens) {
-        f.setWindowTitle(m.AppCaption);
+    DocumentView* view = nullptr;
+    const std::optional<codec::DocumentEncoding> encoding =
+        document_text::open(path, start, true, [&](qint64 length) {
+            f.Text1->setText({});
+            f.text12->setText({});
+            return view = f.showView(rules::sizeClass(length) > kLargestSmallClass);
+        });
+    if (!encoding) {
+        SayUnreadable(program, path);
         return true;
     }
-    f.Text1->setText({});
-    f.text12->setText({});
-    DocumentView* view = nullptr;
-    m.CurrentEncoding = document_text::open(m.CurrentFile, start, true, [&](qint64 length) {
-        return view = f.showView(rules::sizeClass(length) > kLargestSmallClass);
-    });
+    m.CurrentFile = path;
+    m.CurrentEncoding = *encoding;
     view->setSelStart(0);
     if (program.extra().value(kResumeCaretKey, true).toBool())
         if (const std::optional<int> caret = history::RememberedCaret(program, m.CurrentFile))
             view->showAtTop(*caret);
     f.setWindowTitle(m.CurrentFile);
     m.TextDirty = false;
+    kept_copy::Offer(program);
     if (!PathExists(m.CurrentFile))
         return true;
 

@@ -11,8 +11,14 @@ namespace loader {
 inline const QString kResumeCaretKey = QStringLiteral("reader/resumeCaret");
 
 // Reads the whole file into the view its size calls for and records it in the history.
-// False when the user chose to keep the changed text on screen instead.
+// False when the user chose to keep the changed text on screen instead. A file that cannot
+// be read whole (missing, a folder, a FIFO, no permission, a read error) is refused with
+// the reason and changes nothing.
 bool LoadDocument(Program& program, const QString& path);
+// Says why `path` cannot be opened ("读取出错" when the reason is gone by now).
+void SayUnreadable(Program& program, const QString& path);
+// SayUnreadable and true when `path` cannot be opened; false, saying nothing, when it can.
+bool Refused(Program& program, const QString& path);
 // The File menu's Open: records the document being left, then asks for another.
 void OpenCommand(Program& program);
 // The Help menu's Contents: read.txt of the program folder, as an ordinary document.

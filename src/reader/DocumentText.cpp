@@ -129,29 +129,55 @@ bool openLarge(const QString& path, const FileStart& start, bool trim,
 
 } // namespace
 
+QString whyNotReadable(const QString& path) {
+    switch (fs::readFailure(path)) {
+    case fs::Failure::None:
+        return {};
+    case fs::Failure::Missing:
+        return QStringLiteral("文件不存在");
+    case fs::Failure::NotAFile:
+        return fs::isFolder(path) ? QStringLiteral("这是一个文件夹")
+                                  : QStringLiteral("这不是普通文件（管道、设备等）");
+    case fs::Failure::NoPermission:
+        return QStringLiteral("没有读取权限");
+    default:
+        return QStringLiteral("读取出错");
+    }
+}
+
 FileStart readStart(const QString& path, std::optional<codec::Encoding> chosen) {
     FileStart start;
-    if (!fs::isFolder(path)) {
+    start.unreadable = fs::isFolder(path);
+    if (!start.unreadable) {
         start.whole = !(fs::size(path).value_or(0) > kReadAtOnce && fs::isRegularFile(path));
-        start.bytes = (start.whole ? fs::readAll(path) : fs::readStart(path, kHeadBytes))
-                          .value_or(QByteArray());
+        const std::optional<QByteArray> bytes =
+            start.whole ? fs::readAll(path) : fs::readStart(path, kHeadBytes);
+        start.unreadable = !bytes;
+        start.bytes = bytes.value_or(QByteArray());
     }
     start.encoding = codec::documentEncoding(start.bytes, chosen);
     return start;
 }
 
-codec::DocumentEncoding open(const QString& path, std::optional<codec::Encoding> chosen, bool trim,
-                             const std::function<DocumentView*(qint64)>& viewFor) {
+std::optional<codec::DocumentEncoding> open(const QString& path,
+                                            std::optional<codec::Encoding> chosen, bool trim,
+                                            const std::function<DocumentView*(qint64)>& viewFor) {
     return open(path, readStart(path, chosen), trim, viewFor);
 }
 
-codec::DocumentEncoding open(const QString& path, const FileStart& start, bool trim,
-                             const std::function<DocumentView*(qint64)>& viewFor) {
+std::optional<codec::DocumentEncoding> open(const QString& path, const FileStart& start,
+                                            bool trim,
+                                            const std::function<DocumentView*(qint64)>& viewFor) {
+    if (start.unreadable)
+        return std::nullopt;
     const codec::DocumentEncoding encoding = start.encoding;
     if (!start.whole && openLarge(path, start, trim, viewFor))
         return encoding;
     // The rare large file without a line feed near its start is read whole here.
-    const QByteArray bytes = start.whole ? start.bytes : fs::readAll(path).value_or(QByteArray());
+    const std::optional<QByteArray> read = start.whole ? start.bytes : fs::readAll(path);
+    if (!read)
+        return std::nullopt;
+    const QByteArray& bytes = *read;
     QString text =
         codec::decode(encoding.encoding, QByteArrayView(bytes).sliced(markLength(encoding)));
     DocumentView* view = viewFor(bytes.size());

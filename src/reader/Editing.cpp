@@ -4,6 +4,9 @@
 #include "DocumentFile.h"
 #include "DocumentText.h"
 #include "Form1.h"
+#include "KeptCopy.h"
+#include "KeptCopyBar.h"
+#include "UnsavedCopies.h"
 #include "platform/FileSystem.h"
 #include "platform/controls/DocumentView.h"
 #include "shell/Messages.h"
@@ -22,11 +25,29 @@ QClipboard* clipboard() {
     return QGuiApplication::clipboard();
 }
 
+// A file is replaced through a new one, which its read-only mode does not stop: the user
+// says first whether the book is to be written all the same.
+bool replacingReadOnlyAgreed(Program& program) {
+    const QString& path = program.m.CurrentFile;
+    const QFileInfo info(path);
+    // Its owner's write bit, too: the system's administrator may write any file.
+    if (!fs::isRegularFile(path) ||
+        (info.permission(QFileDevice::WriteUser) && info.permission(QFileDevice::WriteOwner)))
+        return true;
+    return program.platform.dialogs.message(
+               &program.form1(),
+               {QStringLiteral("“%1”是只读文件。\n\n仍要保存，替换它吗？").arg(QFileInfo(path).fileName()),
+                QStringLiteral("提醒"), Dialogs::Buttons::YesNo, Dialogs::Icon::Warning,
+                Dialogs::Answer::No}) == Dialogs::Answer::Yes;
+}
+
 // Writes the text; a failure is said, and the document stays marked as changed. Written in
 // UTF-8 because its encoding could not hold the text, it says so and is read so from now on.
 bool writeDocument(Program& program) {
     Module1& m = program.m;
     Form1& f = program.form1();
+    if (!replacingReadOnlyAgreed(program))
+        return false;
     const std::optional<codec::DocumentEncoding> written =
         document_text::save(m.CurrentFile, *f.activeView(), m.CurrentEncoding);
     if (!written) {
@@ -45,6 +66,7 @@ bool writeDocument(Program& program) {
     }
     m.TextDirty = false;
     f.setWindowTitle(m.CurrentFile);
+    unsaved_copies::forget(program); // the text is where it belongs now
     return true;
 }
 
@@ -67,7 +89,7 @@ void Save(Program& program) {
     if (failed)
         return;
     f.backupCopy->wait();
-    if (const std::optional<QString> backup = document_file::backupPath(m.CurrentFile);
+    if (const std::optional<QString> backup = kept_copy::FreeBackup(program);
         backup && PathExists(*backup))
         fs::remove(*backup);
 }
@@ -85,7 +107,10 @@ bool SaveChangesFirst(Program& program) {
         f.restore();
         return false;
     }
-    return answer == Dialogs::Answer::No || writeDocument(program);
+    if (answer == Dialogs::Answer::Yes)
+        return writeDocument(program);
+    unsaved_copies::forget(program); // the user let the text go
+    return true;
 }
 
 void AutoSaveTick(Program& program) {
@@ -94,10 +119,15 @@ void AutoSaveTick(Program& program) {
         return;
     f.AutoSaveTicks = 0;
     // An unchanged text is in its file already.
-    if (!f.editingEnabled() || program.m.CurrentFile.isEmpty() || !program.m.TextDirty)
+    if (!f.editingEnabled() || !program.m.TextDirty)
         return;
-    if (const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile))
+    if (const std::optional<QString> backup = kept_copy::FreeBackup(program)) {
         f.backupCopy->write(*backup, *f.activeView(), program.m.CurrentEncoding);
+        return;
+    }
+    // Untitled, or its copy beside the document still on offer: the changed text is kept in
+    // the per-user folder all the same.
+    unsaved_copies::keep(program, f.activeView()->fileText());
 }
 
 void Undo(Program& program) {
@@ -130,6 +160,7 @@ void Clear(Program& program) {
     m.CurrentFile.clear();
     m.CurrentEncoding = {}; // a new text is written in GB18030
     m.TextDirty = false;
+    f.keptCopyBar->offer({});
     if (f.editingEnabled())
         f.setWindowTitle(QStringLiteral("未命名新文件"));
 }

@@ -1,6 +1,7 @@
 #include "EncodingMenu.h"
 
 #include "DocumentFile.h"
+#include "DocumentLoader.h"
 #include "DocumentText.h"
 #include "Editing.h"
 #include "Form1.h"
@@ -43,9 +44,16 @@ void Choose(Program& program, codec::Encoding encoding) {
         ShowChecks(program);
         return;
     }
-    document_file::chooseEncoding(program.extra(), path, encoding);
     const int caret = view->selStart();
-    m.CurrentEncoding = document_text::open(path, encoding, true, [view](qint64) { return view; });
+    const std::optional<codec::DocumentEncoding> read =
+        document_text::open(path, encoding, true, [view](qint64) { return view; });
+    if (!read) { // the text on screen stays, in the encoding it was read in
+        loader::SayUnreadable(program, path);
+        ShowChecks(program);
+        return;
+    }
+    document_file::chooseEncoding(program.extra(), path, encoding);
+    m.CurrentEncoding = *read;
     view->setSelStart(std::min(caret, view->length()));
     m.TextDirty = false;
 }

@@ -14,6 +14,8 @@
 #include "reader/Format.h"
 #include "reader/Frmfind.h"
 #include "reader/History.h"
+#include "reader/KeptCopy.h"
+#include "reader/KeptCopyBar.h"
 #include "reader/NextFile.h"
 #include "reader/Paging.h"
 #include "safe_reading/BossKey.h"
@@ -69,6 +71,9 @@ void Form1::connectCommands() {
         view->installEventFilter(this); // its keys, before the view carries them out
     }
     connect(Text1, &DocumentView::filesDropped, this, &Form1::openDropped);
+    connect(keptCopyBar, &KeptCopyBar::restoreClicked, this, [this] { kept_copy::Restore(program_); });
+    connect(keptCopyBar, &KeptCopyBar::compareClicked, this, [this] { kept_copy::Compare(program_); });
+    connect(keptCopyBar, &KeptCopyBar::discardClicked, this, [this] { kept_copy::Discard(program_); });
     connect(MUNexit, &QAction::triggered, this, &Form1::close);
     connect(open, &QAction::triggered, this, [this] { loader::OpenCommand(program_); });
     connect(about, &QAction::triggered, this, [this] { loader::ShowHelp(program_); });
@@ -166,8 +171,9 @@ void Form1::minimiseKeyRelease(const QKeyEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == centralWidget() && event->type() == QEvent::Resize)
-        layoutClientArea(); // the status line came or went
+    if ((watched == centralWidget() && event->type() == QEvent::Resize) ||
+        (watched == keptCopyBar && (event->type() == QEvent::Show || event->type() == QEvent::Hide)))
+        layoutClientArea(); // the status line or the bar above the text came or went
     const bool inView = watched == Text1 || watched == text12;
     switch (event->type()) {
     case QEvent::MouseMove:
@@ -318,6 +324,8 @@ void Form1::buildClientArea() {
         b->resize(twips(1335), twips(615));
     }
     Frame2 = new SafeReadingPanel(client);
+    keptCopyBar = new KeptCopyBar(client);
+    keptCopyBar->installEventFilter(this); // the text moves down while it shows
     client->installEventFilter(this);
 }
 
@@ -327,6 +335,7 @@ DocumentView* Form1::activeView() const {
 
 DocumentView* Form1::showView(bool large) {
     paging::ForgetPageStep(*this); // a page step in the last document says nothing of this one
+    keptCopyBar->offer({});        // nor its kept copy; the copy stays on disk unanswered
     DocumentView* view = large ? text12 : Text1;
     view->show();
     (large ? Text1 : text12)->hide();
@@ -425,10 +434,13 @@ void Form1::resizeEvent(QResizeEvent* event) {
 }
 
 void Form1::layoutClientArea() {
-    const QSize area = centralWidget()->size();
-    Text1->setGeometry(QRect(QPoint(0, 0), area));
-    text12->setGeometry(QRect(QPoint(0, 0), area));
-    const int top = Text1->height() - twips(180);
+    const QSize client = centralWidget()->size();
+    const int barHeight = keptCopyBar->isVisibleTo(this) ? keptCopyBar->sizeHint().height() : 0;
+    keptCopyBar->setGeometry(0, 0, client.width(), barHeight);
+    const QSize area(client.width(), client.height() - barHeight);
+    Text1->setGeometry(QRect(QPoint(0, barHeight), area));
+    text12->setGeometry(QRect(QPoint(0, barHeight), area));
+    const int top = Text1->y() + Text1->height() - twips(180);
     Command1->move(Text1->width() - Command1->width() - twips(400), top);
     Command2->move(Command1->x() - Command1->width() - twips(190), top);
     for (QPushButton* b : {Command1, Command2})

@@ -13,6 +13,7 @@ class BackupCopy;
 class ChapterIndex;
 class DocumentView;
 class JumpList;
+class KeptCopyBar;
 class PositionKeeper;
 class StatusLine;
 class MenuArray;
@@ -107,6 +108,7 @@ class Form1 final : public QMainWindow {
     ChapterIndex* Chapters;
     StatusLine* statusLine = nullptr;
     PositionKeeper* positionKeeper = nullptr;
+    KeptCopyBar* keptCopyBar; // above the text, offering changes kept for the book
     // The lists "目录" and "书签", made when first shown.
     JumpList& chapterListWindow();
     JumpList& bookmarkListWindow();

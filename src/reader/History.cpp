@@ -1,9 +1,11 @@
 #include "History.h"
 
 #include "DocumentFile.h"
+#include "DocumentLoader.h"
 #include "DocumentText.h"
 #include "Editing.h"
 #include "Form1.h"
+#include "KeptCopy.h"
 #include "HistoryFile.h"
 #include "ReadingPlace.h"
 #include "platform/FileSystem.h"
@@ -118,17 +120,34 @@ void OpenEntry(Program& program, int index) {
         m.SavedCaret = rules::toInt32(caret).value_or(0);
         f.Lishi->item(0)->setEnabled(false);
     }
-    // A file that has gone, or is no regular file, shows as an empty document; nothing is
-    // created on disk.
+    // A file that has gone shows as an empty document, nothing being created on disk; one
+    // that cannot be read whole is refused with the reason, the text on screen staying.
     const QString path = rules::trimBlanks(m.ResumeFile);
+    const bool gone = fs::readFailure(path) == fs::Failure::Missing;
+    if (!gone && loader::Refused(program, path))
+        return;
     DocumentView* view = nullptr; // the hidden view keeps its text
-    m.CurrentEncoding =
-        document_text::open(path, document_file::chosenEncoding(program.extra(), path), false,
-                            [&](qint64 length) { return view = f.showView(length >= 65001); });
+    const std::optional<codec::DocumentEncoding> encoding =
+        gone ? codec::DocumentEncoding{}
+             : document_text::open(path, document_file::chosenEncoding(program.extra(), path),
+                                   false, [&](qint64 length) {
+                                       return view = f.showView(length >= 65001);
+                                   });
+    if (!encoding) {
+        loader::SayUnreadable(program, path);
+        return;
+    }
+    if (gone) {
+        view = f.showView(false);
+        view->setText(QString());
+        view->setFileEnds({});
+    }
+    m.CurrentEncoding = *encoding;
     view->showAtTop(m.SavedCaret);
     f.setWindowTitle(m.ResumeFile);
     m.TextDirty = false;
     m.CurrentFile = path;
+    kept_copy::Offer(program);
 }
 
 std::optional<int> RememberedCaret(Program& program, const QString& path) {

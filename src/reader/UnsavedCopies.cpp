@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace unsaved_copies {
 namespace {
 
@@ -31,22 +33,41 @@ QFileInfoList copiesNewestFirst() {
     return QDir(folder()).entryInfoList({QStringLiteral("*.txt")}, QDir::Files, QDir::Time);
 }
 
-} // namespace
-
-bool keep(Program& program, const QString& text) {
-    const QString original = program.m.CurrentFile;
+// A name of its own for a new copy, never an earlier copy's.
+QString newCopyName(const QString& original) {
     const QString stem =
         original.isEmpty() ? QStringLiteral("未命名") : QFileInfo(original).completeBaseName();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QDir().mkpath(folder());
-    QString copy = folder() + u'/' + stem + u'-' + stamp + QStringLiteral(".txt");
-    for (int n = 2; fs::exists(copy); ++n) // never over an earlier copy
-        copy = folder() + u'/' + stem + u'-' + stamp + u'-' + QString::number(n) +
+    // A file name holds 255 bytes; the stamp, a number and the extension need 40 of them.
+    const QString shortStem = fs::shortenedName(stem, 200);
+    QString copy = folder() + u'/' + shortStem + u'-' + stamp + QStringLiteral(".txt");
+    for (int n = 2; fs::exists(copy); ++n)
+        copy = folder() + u'/' + shortStem + u'-' + stamp + u'-' + QString::number(n) +
                QStringLiteral(".txt");
-    if (!document_file::write(copy, text, program.m.CurrentEncoding))
+    return copy;
+}
+
+void drop(Program& program, const QString& copy) {
+    fs::remove(copy);
+    program.extra().remove(originalKey(copy));
+}
+
+} // namespace
+
+bool keep(Program& program, const QString& text) {
+    Module1& m = program.m;
+    QDir().mkpath(folder());
+    const QString copy = m.UnsavedCopy.isEmpty() ? newCopyName(m.CurrentFile) : m.UnsavedCopy;
+    if (!document_file::write(copy, text, m.CurrentEncoding))
         return false;
-    program.extra().setValue(originalKey(copy), original);
+    program.extra().setValue(originalKey(copy), m.CurrentFile);
+    m.UnsavedCopy = copy;
     return true;
+}
+
+void forget(Program& program) {
+    if (!program.m.UnsavedCopy.isEmpty())
+        drop(program, std::exchange(program.m.UnsavedCopy, QString()));
 }
 
 void offer(Program& program) {
@@ -64,13 +85,9 @@ void offer(Program& program) {
                  .arg(newest),
              QStringLiteral("记事本"), Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Warning,
              Dialogs::Answer::Yes});
-    auto drop = [&program](const QString& copy) {
-        fs::remove(copy);
-        program.extra().remove(originalKey(copy));
-    };
     if (answer == Dialogs::Answer::No) {
         for (const QFileInfo& copy : copies)
-            drop(copy.absoluteFilePath());
+            drop(program, copy.absoluteFilePath());
         return;
     }
     const std::optional<QByteArray> bytes =
@@ -89,7 +106,7 @@ void offer(Program& program) {
     m.CurrentEncoding = decoded.encoding;
     m.TextDirty = true; // not saved yet: the exit question and the auto-save look after it
     f.setWindowTitle(m.CurrentFile.isEmpty() ? QStringLiteral("未命名新文件") : m.CurrentFile);
-    drop(newest);
+    m.UnsavedCopy = newest; // written over by the auto-save, gone once the text is saved
 }
 
 } // namespace unsaved_copies

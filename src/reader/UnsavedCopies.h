@@ -8,11 +8,14 @@ class QString;
 // offered back at the next start. Nothing there is deleted without the user's word.
 namespace unsaved_copies {
 
-// At the end of a session: keeps the text; false when even that failed.
+// At the end of a session, and by the auto-save of an untitled text: keeps the text, over the
+// copy this text has already (`Module1::UnsavedCopy`); false when even that failed.
 bool keep(Program& program, const QString& text);
+// The text was saved, or the user chose to let it go: its copy goes.
+void forget(Program& program);
 // At start-up: one question about the copies left. Yes takes the newest back into the
-// editor as changed text (its copy goes, the text being safe there as any changed text),
-// No deletes them all, Cancel keeps them for the next start.
+// editor as changed text (its copy stays until that text is saved), No deletes them all,
+// Cancel keeps them for the next start.
 void offer(Program& program);
 
 } // namespace unsaved_copies

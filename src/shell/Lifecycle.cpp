@@ -3,6 +3,8 @@
 #include "Program.h"
 #include "Rules.h"
 #include "SettingsStore.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgramFolder.h"
 #include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbControls.h"
@@ -13,6 +15,7 @@
 #include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
+#include "reader/KeptCopy.h"
 #include "reader/PageLook.h"
 #include "reader/PositionKeeper.h"
 #include "reader/UnsavedCopies.h"
@@ -57,7 +60,7 @@ QString absolutePath(const QString& path) {
 
 QString commandLineDocument(const QString& commandLine) {
     const QString document = rules::trimBlanks(withoutOuterQuotes(commandLine));
-    return document.isEmpty() ? QString() : absolutePath(document);
+    return FileExtension(document) == u"txt" ? absolutePath(document) : QString();
 }
 
 namespace {
@@ -69,6 +72,19 @@ void sizeToScreen(Form1& f) {
     const QRect area = screen->geometry();
     f.resize(area.width() * 3 / 5, area.height() * 3 / 5);
     f.move(area.center() - QPoint(f.width() / 2, f.height() / 2));
+}
+
+// A reader killed while writing leaves its temporary file beside the one it wrote: in the
+// program's folders, or beside a book of the history.
+void removeLeftoverTemporaries(Program& program) {
+    QStringList folders{program.folder(), program_folder::perUser(),
+                        program_folder::perUser() + QStringLiteral("/unsaved")};
+    const MenuArray& entries = *program.form1().Lishi;
+    for (int i = 1; i < entries.count(); ++i)
+        folders.append(QFileInfo(entries.caption(i)).absolutePath());
+    folders.removeDuplicates();
+    for (const QString& folder : folders)
+        fs::removeLeftoverTemporaries(folder);
 }
 
 // Everything the shut-down does once nothing can stop it any more.
@@ -126,6 +142,7 @@ void Load(Program& program, const QString& commandLine) {
     f.text12->setForeColor(f.Text1->foreColor());
     f.text12->setBackColor(f.Text1->backColor());
     history::LoadHistory(program);
+    removeLeftoverTemporaries(program);
     vb::setTag(f.Timer4, QString::number(m.ReminderMinutes));
     program.form2().hide();
     program.form3().hide();
@@ -133,8 +150,8 @@ void Load(Program& program, const QString& commandLine) {
 
     // Not through CurrentFile: the loader would take it for a document being left and note
     // the empty view's caret over the one the history holds for this very book.
-    if (const QString named = withoutOuterQuotes(commandLine); FileExtension(named) == u"txt")
-        loader::LoadDocument(program, absolutePath(named));
+    if (const QString named = commandLineDocument(commandLine); !named.isEmpty())
+        loader::LoadDocument(program, named);
 
     f.setWindowIcon(f.Image1);
     f.setWindowTitle(m.AppCaption);
@@ -156,10 +173,17 @@ bool Unload(Program& program) {
 void EndSession(Program& program) {
     Form1& f = program.form1();
     if (program.m.TextDirty && f.editingEnabled()) {
-        const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile);
-        // Untitled, or beside a document whose folder refuses it: the per-user folder keeps it.
-        if (!backup || !document_text::save(*backup, *f.activeView(), program.m.CurrentEncoding))
-            unsaved_copies::keep(program, f.activeView()->fileText());
+        // Untitled, beside a document whose folder refuses it, or with the copy there still on
+        // offer: the per-user folder keeps it.
+        // No one can be asked now: what failed goes to the log, which is all there is.
+        const std::optional<QString> backup = kept_copy::FreeBackup(program);
+        if (!backup || !document_text::save(*backup, *f.activeView(), program.m.CurrentEncoding)) {
+            if (backup)
+                qWarning("Changed text could not be kept in %s; trying the per-user folder",
+                         qUtf8Printable(*backup));
+            if (!unsaved_copies::keep(program, f.activeView()->fileText()))
+                qWarning("Changed text could not be kept in the per-user folder either");
+        }
     }
     closeDown(program);
 }

@@ -14,8 +14,9 @@ inline const QString kAppCaption = QStringLiteral("青灯阁 V1.6.2      制作�
 // out), joined by blanks.
 QString commandLineText(QStringList arguments);
 
-// The document a command line names, as a path that holds from any working folder
-// ("" when it names none): what a later start hands to the running reader.
+// The document a command line names for opening, as a path that holds from any working
+// folder ("" when it names none): what a start opens, and what a later start hands to the
+// running reader, so that both open the same.
 QString commandLineDocument(const QString& commandLine);
 
 // Builds the run-time state and shows Form1, opening the document the command line names.

@@ -14,6 +14,7 @@ struct Module1 {
     QString CurrentFile;                     // the document in the reader, possibly a missing file
     bool TextDirty = false;                  // changed since loaded or saved
     codec::DocumentEncoding CurrentEncoding; // what the document was read in and is saved in
+    QString UnsavedCopy; // the per-user copy of changed text with no place beside a document
     QString ResumeFile;                      // target of "继续上次阅读"
     qint32 SavedCaret = 0;                   // caret that goes with ResumeFile
     QString ManagerDir;                      // folder of the text-management window

@@ -30,6 +30,7 @@ std::optional<Collected> CollectSelectedText(Program& program, Mode mode) {
     if (paths.isEmpty())
         return std::nullopt;
     Collected c;
+    c.files = int(paths.size());
     for (const QString& path : paths) {
         if (const std::optional<qint64> size = fs::size(path)) {
             c.sizeTotal += int(rules::sizeClass(*size));
@@ -103,12 +104,16 @@ void MergeRead(Program& program) {
         history::SaveHistory(program);
         history::LoadHistory(program);
     }
+    // Several files shown as one are no file on disk: the text is untitled, and saving asks
+    // for a name rather than writing the others' text over the last source.
+    if (f2.HideAfterRead || c->files > 1) {
+        m.CurrentFile.clear();
+        m.CurrentEncoding = {};
+        f.setWindowTitle(QStringLiteral("多文本合并阅读"));
+    }
     if (f2.HideAfterRead) {
         f2.hide();
         f.restore();
-        m.CurrentFile.clear();
-        m.CurrentEncoding = {}; // an untitled text
-        f.setWindowTitle(QStringLiteral("多文本合并阅读"));
     } else {
         f2.HideAfterRead = true;
     }

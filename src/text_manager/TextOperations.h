@@ -18,6 +18,7 @@ enum class Mode { MergeRead, Split };
 struct Collected {
     QString text;                             // the files' texts in list order
     QString lastPath;                         // the last file read
+    int files = 0;                            // how many were selected
     QString baseName;                         // its name without ".txt"
     int sizeTotal = 0;                        // kilobyte size classes, summed
     QStringList unreadable;                   // names of the selected files that could not be read

@@ -109,29 +109,24 @@ TEST_F(Documents, ALargeNovelReadInTheBackgroundIsTheSameTextAsOneReadWhole) {
     EXPECT_EQ(f().text12->selStart(), 4 << 20);
 }
 
-TEST_F(Documents, AMissingPathLeavesTheDocumentOnScreen) {
-    const QString shown = book("a.txt", "shown");
-    load(shown);
-    load(books + QStringLiteral("/missing.txt"));
-    EXPECT_EQ(f().Text1->text(), QStringLiteral("shown"));
-    EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption);
-    EXPECT_EQ(program->m.CurrentFile, books + QStringLiteral("/missing.txt"));
-    EXPECT_EQ(menu(), QStringList{shown});
-}
-
-TEST_F(Documents, WhatIsNoRegularFileIsTreatedAsMissing) {
+// A path that cannot be opened changes nothing: the document on screen keeps its name, under
+// which its text would otherwise be saved. The user is told why.
+TEST_F(Documents, WhatCannotBeOpenedLeavesTheDocumentOnScreen) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(books + QStringLiteral("/fifo.txt")).constData(), 0600),
               0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), books + QStringLiteral("/zero.txt")));
     const QString shown = book("a.txt", "shown");
-    for (const QString& special :
-         {books, books + QStringLiteral("/fifo.txt"), books + QStringLiteral("/zero.txt")}) {
-        load(shown);
-        load(special);
-        EXPECT_EQ(f().Text1->text(), QStringLiteral("shown")) << special.toStdString();
-        EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption) << special.toStdString();
-        EXPECT_EQ(program->m.CurrentFile, special);
+    load(shown);
+    for (const QString& refused : {books + QStringLiteral("/missing.txt"), books,
+                                   books + QStringLiteral("/fifo.txt"),
+                                   books + QStringLiteral("/zero.txt")}) {
+        fake.dialogs.messages.clear();
+        load(refused);
+        EXPECT_EQ(f().Text1->text(), QStringLiteral("shown")) << refused.toStdString();
+        EXPECT_EQ(f().windowTitle(), shown) << refused.toStdString();
+        EXPECT_EQ(program->m.CurrentFile, shown);
         EXPECT_EQ(menu(), QStringList{shown});
+        EXPECT_EQ(fake.dialogs.messages.size(), 1);
     }
 }
 
@@ -143,9 +138,11 @@ TEST_F(Documents, AHistoryEntryOrNextFileThatBecameAFifoIsNotRead) {
     load(ch1);
     ASSERT_TRUE(QFile::remove(ch2));
     ASSERT_EQ(::mkfifo(QFile::encodeName(ch2).constData(), 0600), 0);
-    f().Lishi->item(2)->trigger(); // the entry of ch2 shows as empty, as a gone file does
-    EXPECT_EQ(f().windowTitle(), ch2);
-    EXPECT_EQ(f().Text1->text(), QString());
+    f().Lishi->item(2)->trigger(); // refused with the reason: ch1 stays
+    EXPECT_EQ(f().windowTitle(), ch1);
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("one"));
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_TRUE(fake.dialogs.messages[0].text.endsWith(QStringLiteral("这不是普通文件（管道、设备等）。")));
 
     load(ch1);
     history::ClearHistory(*program);

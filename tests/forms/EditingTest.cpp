@@ -38,8 +38,8 @@ class Editing : public ProgramFixture {
 };
 
 TEST_F(Editing, SaveWritesAnExistingDocumentWithoutAskingAndDropsItsBackup) {
+    writeFile("book.t", "backup"); // older than the book: nothing to offer
     writeFile("book.txt", "old");
-    writeFile("book.t", "backup");
     loader::LoadDocument(*program, file("book.txt"));
     f().Text1->setText(QStringLiteral("abc"));
     f().Save->trigger();
@@ -77,9 +77,11 @@ TEST_F(Editing, ACancelledDialogWritesNothing) {
 }
 
 TEST_F(Editing, AFailedWriteIsSaidAndKeepsTheTextChangedAndItsBackup) {
-    QDir(dir.path()).mkdir(QStringLiteral("book.txt")); // exists, but cannot be written
+    writeFile("book.txt", "text");
     writeFile("book.t", "the edits so far");
     loader::LoadDocument(*program, file("book.txt"));
+    QFile::remove(file("book.txt"));
+    QDir(dir.path()).mkdir(QStringLiteral("book.txt")); // exists, but cannot be written
     f().Text1->setText(QStringLiteral("text"));
     f().Save->trigger();
     ASSERT_EQ(fake.dialogs.messages.size(), 1);

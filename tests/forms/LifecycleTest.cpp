@@ -49,24 +49,34 @@ TEST_F(Lifecycle, StartsHiddenAndShowsWithTheProgramCaptionAndTray) {
 }
 
 TEST_F(Lifecycle, CommandLineKeepsOnlyTxtPathsWithoutTheirOuterQuotes) {
+    writeFile("a.txt", "a");
+    writeFile("a.TXT", "A");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QString a = file("a.txt");
     const struct {
         QString commandLine;
         QString currentFile;
+        bool reported; // a .txt path that cannot be opened is said, and changes nothing
     } cases[] = {
-        {QStringLiteral("\"/books/a.txt\""), QStringLiteral("/books/a.txt")},
-        {QStringLiteral("/books/a.TXT"), QString()},
-        {QStringLiteral("/books/a"), QString()},
-        {QStringLiteral("\"/b/a.txt\" \"/b/c.txt\""), QStringLiteral("/b/a.txt\" \"/b/c.txt")},
+        {u'"' + a + u'"', a, false},
+        {file("a.TXT"), QString(), false},
+        {file("a"), QString(), false},
+        {u'"' + a + QStringLiteral("\" \"") + a + u'"', QString(), true},
         // A relative path is taken from the folder the program was started in.
-        {QStringLiteral("books/../a.txt"), QDir::current().absoluteFilePath("a.txt")},
-        {QStringLiteral("\"b.txt\""), QDir::current().absoluteFilePath("b.txt")},
+        {QStringLiteral("books/../a.txt"), a, false},
+        {QStringLiteral("\"a.txt\""), a, false},
+        {QStringLiteral("gone.txt"), QString(), true},
     };
     for (const auto& c : cases) {
         restart();
+        fake.dialogs.messages.clear();
         lifecycle::Load(*program, c.commandLine);
         EXPECT_EQ(program->m.CurrentFile, c.currentFile) << c.commandLine.toStdString();
+        EXPECT_EQ(fake.dialogs.messages.size(), c.reported ? 1 : 0) << c.commandLine.toStdString();
         EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption);
     }
+    QDir::setCurrent(previous);
     EXPECT_EQ(lifecycle::commandLineText({QStringLiteral("/a b.txt"), QStringLiteral("x")}),
               QStringLiteral("/a b.txt x"));
     EXPECT_EQ(lifecycle::commandLineText({QStringLiteral("--"), QStringLiteral("-a.txt")}),
@@ -82,6 +92,9 @@ TEST(CommandLineDocument, AHandedOverPathHoldsFromAnyWorkingFolder) {
         {QStringLiteral("书/a.txt"), QDir::currentPath() + QStringLiteral("/书/a.txt")},
         {QStringLiteral("  "), QString()},
         {QString(), QString()},
+        // Only what a first start opens is handed over, and a line break is part of a path.
+        {QStringLiteral("/books/a.TXT"), QString()},
+        {QStringLiteral("/books/a\nb.txt"), QStringLiteral("/books/a\nb.txt")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(lifecycle::commandLineDocument(c.commandLine), c.document)
@@ -194,7 +207,7 @@ TEST_F(Lifecycle, TheSessionEndingKeepsTextWithoutADocumentAndTheNextStartOffers
     EXPECT_EQ(f().Text1->text(), QStringLiteral("改过的文字"));
     EXPECT_EQ(program->m.CurrentFile, refused);
     EXPECT_TRUE(program->m.TextDirty);
-    EXPECT_EQ(QDir(copies).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files).size(), 2); // the copy stays until saved
 
     // No deletes what is left; then nothing is asked any more.
     for (const Dialogs::Answer answer : {Dialogs::Answer::No, Dialogs::Answer::Yes}) {

@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "UserRights.h"
 
 #include "platform/AnsiCodec.h"
 #include "platform/codec/Codec.h"
@@ -47,22 +48,6 @@ struct TrashAt {
     }
     QString files;
     QByteArray oldHome, oldData;
-};
-
-// Root passes every permission check: while this lives, the program acts as "nobody".
-struct WithoutRootRights {
-    WithoutRootRights() {
-        if (::geteuid() != 0)
-            return;
-        const passwd* nobody = ::getpwnam("nobody");
-        dropped = nobody && ::seteuid(nobody->pw_uid) == 0;
-    }
-    ~WithoutRootRights() {
-        if (dropped) {
-            EXPECT_EQ(::seteuid(0), 0);
-        }
-    }
-    bool dropped = false;
 };
 
 class TextManager : public ProgramFixture {
@@ -273,15 +258,33 @@ TEST_F(TextManager, MergedReadingReadsEachFileInItsOwnEncoding) {
     browse();
     f2().show();
     select({"1.txt", "2.txt", "3.txt"});
-    f2().HideAfterRead = false; // the window stays: the text is saved over the last file
     f2().Command3[0]->click();
     EXPECT_EQ(f().Text1->text(), QStringLiteral("第一章\r\n第二章 风起云涌\r\n第三章\r\n\r\n"));
-    EXPECT_EQ(program->m.CurrentEncoding,
-              (codec::DocumentEncoding{codec::Encoding::Utf16Be, false}));
-
-    f2().Command3[0]->click(); // the window goes: an untitled text
-    EXPECT_EQ(program->m.CurrentFile, QString());
+    EXPECT_EQ(program->m.CurrentFile, QString()); // an untitled text
     EXPECT_EQ(program->m.CurrentEncoding, codec::DocumentEncoding{});
+}
+
+// Merged text is no source's: saving it asks for a name, from the button or the list alike.
+TEST_F(TextManager, MergedTextNeverGoesOverASource) {
+    put("a.txt", "AB");
+    put("b.txt", "CD");
+    writeFile("Options.ini", "[OPTION]\r\nSaveVisible=True\r\n");
+    restart();
+    lifecycle::Load(*program, QString());
+    browse();
+    f2().show();
+    for (const bool fromButton : {true, false}) {
+        select({"a.txt", "b.txt"});
+        f2().HideAfterRead = fromButton;
+        f2().Command3[0]->click();
+        EXPECT_EQ(program->m.CurrentFile, QString());
+        EXPECT_EQ(f().windowTitle(), QStringLiteral("多文本合并阅读"));
+        fake.dialogs.fileAnswers.enqueue(std::nullopt);
+        f().Save->trigger();
+        EXPECT_EQ(fake.dialogs.fileRequests.size(), fromButton ? 1 : 2);
+        EXPECT_EQ(bytesOf(folder + QStringLiteral("/b.txt")), QByteArray("CD"));
+        fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::No); // the next reading asks first
+    }
 }
 
 TEST_F(TextManager, MergeSaveConvertsSourcesInAnotherEncodingAndSaysSo) {

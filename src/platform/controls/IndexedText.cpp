@@ -24,7 +24,7 @@ void scanStarts(const CharAt& at, qsizetype size, qsizetype from, qsizetype to, 
                 ++i;
             out.push_back(pieceStart = i + 1);
         } else if (i - pieceStart >= IndexedText::kLongest &&
-                   !(QChar::isLowSurrogate(c) && QChar::isHighSurrogate(d[i - 1]))) {
+                   !(QChar::isLowSurrogate(c) && QChar::isHighSurrogate(at(i - 1)))) {
             // Never inside a character's pair; a lone low surrogate (a carried byte) is a
             // character of its own, and a run of them is cut like any other.
             out.push_back(pieceStart = i);

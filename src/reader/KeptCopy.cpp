@@ -1,0 +1,88 @@
+#include "KeptCopy.h"
+
+#include "CopyComparison.h"
+#include "DocumentFile.h"
+#include "Form1.h"
+#include "KeptCopyBar.h"
+#include "platform/FileSystem.h"
+#include "platform/controls/DocumentView.h"
+#include "shell/Program.h"
+
+#include <QFileInfo>
+
+namespace kept_copy {
+namespace {
+
+// A file in the document's encoding, as the loader reads it.
+QString fileText(Program& program, const QString& path) {
+    const std::optional<QByteArray> bytes = fs::readAll(path);
+    return codec::decodeDocument(bytes.value_or(QByteArray()),
+                                 document_file::chosenEncoding(program.extra(),
+                                                               program.m.CurrentFile))
+        .text;
+}
+
+// Newer than the book and holding other bytes: an auto-save of unchanged text is no news.
+bool holdsChanges(const QString& copy, const QString& document) {
+    const QFileInfo c(copy), d(document);
+    if (!fs::isRegularFile(copy) || c.lastModified() <= d.lastModified())
+        return false;
+    if (c.size() != d.size())
+        return true;
+    return fs::readAll(copy) != fs::readAll(document);
+}
+
+} // namespace
+
+void Offer(Program& program) {
+    Form1& f = program.form1();
+    const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile);
+    // Taking it back makes changed text, which only an editing reader can save.
+    const bool offered =
+        backup && f.editingEnabled() && holdsChanges(*backup, program.m.CurrentFile);
+    f.keptCopyBar->offer(offered ? *backup : QString());
+}
+
+void Restore(Program& program) {
+    Form1& f = program.form1();
+    const QString copy = f.keptCopyBar->copy();
+    if (copy.isEmpty())
+        return;
+    QString text = fileText(program, copy);
+    if (text.endsWith(QStringLiteral("\r\n"))) // the line break a save adds
+        text.chop(2);
+    DocumentView* view = f.activeView();
+    view->setText(text);
+    view->setFileEnds({});
+    view->setSelStart(0);
+    program.m.TextDirty = true; // the copy stays until this text is saved
+    f.keptCopyBar->offer({});
+}
+
+void Compare(Program& program) {
+    Form1& f = program.form1();
+    const QString copy = f.keptCopyBar->copy();
+    if (copy.isEmpty())
+        return;
+    auto* window = new CopyComparison(fileText(program, program.m.CurrentFile), fileText(program, copy), &f);
+    window->show();
+}
+
+void Discard(Program& program) {
+    Form1& f = program.form1();
+    const QString copy = f.keptCopyBar->copy();
+    if (copy.isEmpty())
+        return;
+    if (fs::moveToTrash(copy) != fs::Failure::None)
+        fs::remove(copy);
+    f.keptCopyBar->offer({});
+}
+
+std::optional<QString> FreeBackup(Program& program) {
+    const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile);
+    if (backup && *backup == program.form1().keptCopyBar->copy())
+        return std::nullopt;
+    return backup;
+}
+
+} // namespace kept_copy
