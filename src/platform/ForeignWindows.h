@@ -39,6 +39,10 @@ class ForeignWindows : public QObject {
     // Takes one of our own windows off the screen behind the toolkit's back: a question
     // waiting for its answer stays open, to come back with restore().
     virtual void withdraw(Handle window) = 0;
+    // Where the window manager cannot minimise (i3), puts a window of ours out of sight its
+    // own way (i3's scratchpad); false where there is no such way.
+    virtual bool stowAway(Handle window) = 0;
+    virtual void bringBack(Handle window) = 0; // from where stowAway() put it
     // Asks the window manager to leave a top-level window (ours included) off the taskbar
     // and the pager, or to list it again.
     virtual void keepOffTaskbar(Handle window, bool off) = 0;
@@ -70,6 +74,8 @@ class NoForeignWindows final : public ForeignWindows {
     bool isOwn(Handle) override { return false; }
     void restore(Handle) override {}
     void withdraw(Handle) override {}
+    bool stowAway(Handle) override { return false; }
+    void bringBack(Handle) override {}
     void keepOffTaskbar(Handle, bool) override {}
     void makeBystander(Handle) override {}
     bool reachesTitles() const override { return false; }

@@ -215,7 +215,7 @@ void Form1::minimise() {
     // the window again right after the tray brought it back.
     if (program_.platform.tray.available())
         hideToTray();
-    else
+    else if (!(stowedAway_ = program_.platform.windows.stowAway(winId())))
         setWindowState(windowState() | Qt::WindowMinimized);
 }
 
@@ -354,6 +354,8 @@ void Form1::setEditingEnabled(bool enabled) {
 }
 
 void Form1::restore() {
+    if (std::exchange(stowedAway_, false))
+        program_.platform.windows.bringBack(winId());
     setWindowState(windowState() & ~Qt::WindowMinimized);
     showNormal();
     for (const QPointer<QWidget>& w : std::exchange(hiddenWithReader_, {}))
@@ -415,6 +417,9 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        stowedAway_ = false; // the user brought it back from the scratchpad
+
     // A minimised reader hides in the notification area, where there is one to come back from.
     if (event->type() == QEvent::WindowStateChange && isMinimized() &&
         program_.platform.tray.available())

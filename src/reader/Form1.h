@@ -128,6 +128,8 @@ class Form1 final : public QMainWindow {
     // to the front and opens it as a drop.
     void openHandedOver(const QString& path);
     void minimise();
+    // Put away in the window manager's scratchpad (i3), where minimising does nothing.
+    bool stowedAway() const { return stowedAway_; }
     // A reader hidden with no notification area to come back from is minimised instead,
     // and listed on the taskbar again.
     void keepReachable();
@@ -166,6 +168,7 @@ class Form1 final : public QMainWindow {
 
     Program& program_;
     bool unloaded_ = false;
+    bool stowedAway_ = false;
     JumpList* chapterListWindow_ = nullptr;
     JumpList* bookmarkListWindow_ = nullptr;
     QList<QPointer<QWidget>> hiddenWithReader_;

@@ -41,7 +41,7 @@ void BossKey::conceal() {
     for (QWidget* w : windows)
         // A minimised window shows nothing and stays so: mapped again, some window managers
         // (awesome, herbstluftwm) would put it on screen however it asks.
-        if (w->isVisible() && !w->isMinimized()) {
+        if (w->isVisible() && !w->isMinimized() && !(w == &f && f.stowedAway())) {
             // Hiding a question the usual way would answer it.
             const bool question = w->isModal();
             shown_.append({w, w->windowState(), question});

@@ -288,6 +288,8 @@ void SafeReading::Stop() {
 
 void SafeReading::EndSafeReading() {
     Form1& f = program_.form1();
+    if (f.stowedAway()) // no way back from i3's scratchpad but by hand: it comes back itself
+        f.restore();
     f.Timer2->setEnabled(false);
     f.setWindowTitle(kEndedCaption);
     f.Frame2->Command3->setEnabled(true);

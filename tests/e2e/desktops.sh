@@ -51,12 +51,14 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$bar" ] || fail "no text bar"
-wait_until "the reader out of sight during reading" IsUnMapped map_state "$reader"
+# Minimised, or on i3 in its scratchpad (mapped in a frame that is not).
+in_sight() { [ "$(map_state "$reader")" = IsViewable ] && echo yes || echo no; }
+wait_until "the reader out of sight during reading" no in_sight
 sleep 1
 [ "$(map_state "$bar")" = IsViewable ] || fail "the bar went with the reader: $(shown "$bar")"
 xprop -id "$bar" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && fail "the bar is marked hidden"
 xprop -id "$bar" WM_TRANSIENT_FOR | grep -q 'window id' && fail "the bar belongs to a window"
-reader_state=$(wm_state "$reader")
+reader_state=$(shown "$reader")
 
 # The boss key twice: the bar back, the reader exactly as it was, never on screen.
 boss
@@ -64,7 +66,7 @@ wait_until "the bar hidden by the boss key" IsUnMapped map_state "$bar"
 boss
 wait_until "the bar back" IsViewable map_state "$bar"
 sleep 1
-[ "$(shown "$reader")" = "IsUnMapped $reader_state" ] ||
+[ "$(shown "$reader")" = "$reader_state" ] ||
     fail "the reader came back as '$(shown "$reader")', it was '$reader_state'"
 
 # A click on the bar pauses the reading and leaves the keyboard with the window in front.
@@ -79,7 +81,7 @@ case "$wm" in
 i3 | herbstluftwm) ;;
 *) [ "$(xdotool getactivewindow)" = "$xterm" ] || fail "the bar became the active window" ;;
 esac
-[ "$(map_state "$reader")" = IsUnMapped ] || fail "the reader showed itself during reading"
+[ "$(in_sight)" = no ] || fail "the reader showed itself during reading"
 
 terminate_program
 echo "e2e desktops ($wm): ok"

@@ -61,6 +61,12 @@ class FakeWindows final : public ForeignWindows {
         withdrawn.remove(window);
     }
     void withdraw(Handle window) override { withdrawn.insert(window); }
+    bool stowAway(Handle window) override {
+        if (scratchpad)
+            stowed.insert(window);
+        return scratchpad;
+    }
+    void bringBack(Handle window) override { stowed.remove(window); }
     void keepOffTaskbar(Handle window, bool off) override;
     void makeBystander(Handle window) override { bystanders.insert(window); }
     bool reachesTitles() const override { return titlesReachable; }
@@ -82,6 +88,8 @@ class FakeWindows final : public ForeignWindows {
     int titleWrites = 0;
     bool wayland = false;
     bool titlesReachable = true;
+    bool scratchpad = false; // a window manager that cannot minimise, with a scratchpad
+    QSet<Handle> stowed;
 };
 
 class FakeHotkeys final : public GlobalHotkeys {

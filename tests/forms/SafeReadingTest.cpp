@@ -515,6 +515,20 @@ TEST_F(SafeReadingForms, SpaceAfterTheTrayBringsTheReaderBackPressesStop) {
     EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
 }
 
+TEST_F(SafeReadingForms, WhereNothingMinimisesTheReaderWaitsInTheScratchpad) {
+    fake.tray.hasTray = false;
+    fake.windows.scratchpad = true; // i3
+    start();
+    tick();
+    EXPECT_TRUE(fake.windows.stowed.contains(f().winId()));
+    program->bossKey().toggle();
+    program->bossKey().toggle();
+    EXPECT_TRUE(fake.windows.stowed.contains(f().winId())); // the boss key leaves it there
+    doubleClick(bar().Label2);                              // stop from the bar
+    EXPECT_FALSE(fake.windows.stowed.contains(f().winId())); // and back
+    EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
+}
+
 TEST_F(SafeReadingForms, TheLargeViewsCaretFollowsTheReading) {
     f().showView(true)->setText(kExample);
     start();

@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QIODevice>
+#include <QLocalSocket>
 #include <QWindow>
 
 #include <algorithm>
@@ -316,6 +317,35 @@ void X11Windows::withdraw(Handle window) {
     xcb_flush(c_);
 }
 
+bool X11Windows::i3Command(const QByteArray& command) {
+    const Property path = readProperty(c_, root_, atom("I3_SOCKET_PATH"));
+    if (path.bytes.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromUtf8(path.bytes));
+    if (!socket.waitForConnected(500))
+        return false;
+    // "i3-ipc", the length and the type (0: run a command), in the machine's byte order.
+    const quint32 header[] = {quint32(command.size()), 0};
+    socket.write(QByteArray("i3-ipc") +
+                 QByteArray(reinterpret_cast<const char*>(header), sizeof header) + command);
+    QByteArray reply;
+    while (socket.waitForReadyRead(500)) {
+        reply += socket.readAll();
+        if (reply.contains('}'))
+            break;
+    }
+    return reply.contains("\"success\":true");
+}
+
+bool X11Windows::stowAway(Handle window) {
+    return i3Command("[id=" + QByteArray::number(quint64(window)) + "] move scratchpad");
+}
+
+void X11Windows::bringBack(Handle window) {
+    i3Command("[id=" + QByteArray::number(quint64(window)) + "] scratchpad show, floating disable");
+}
+
 void X11Windows::keepOffTaskbar(Handle window, bool off) {
     const auto w = static_cast<xcb_window_t>(window);
     if (!exists(w))
@@ -352,11 +382,12 @@ void X11Windows::makeBystander(Handle window) {
     // No WM_TRANSIENT_FOR: KWin minimises a transient with the window it belongs to.
     xcb_delete_property(c_, w, XCB_ATOM_WM_TRANSIENT_FOR);
     // Input hint off and no WM_TAKE_FOCUS: the "no input" model, which window managers
-    // (awesome among them) do not focus on a click; with WM_TAKE_FOCUS they would.
+    // (awesome among them) do not focus on a click; with WM_TAKE_FOCUS they would. i3 does
+    // the opposite: it gives a no-input window the keyboard, and only asks the others.
     const xcb_atom_t protocols = atom("WM_PROTOCOLS");
     Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
         c_, xcb_get_property(c_, 0, w, protocols, XCB_ATOM_ATOM, 0, 32), nullptr));
-    if (current) {
+    if (current && readProperty(c_, root_, atom("I3_SOCKET_PATH")).bytes.isEmpty()) {
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
         const int count = xcb_get_property_value_length(current.get()) / 4;
         std::vector<xcb_atom_t> kept;

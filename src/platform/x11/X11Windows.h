@@ -27,6 +27,8 @@ class X11Windows final : public ForeignWindows, public QAbstractNativeEventFilte
     bool isOwn(Handle window) override;
     void restore(Handle window) override;
     void withdraw(Handle window) override;
+    bool stowAway(Handle window) override;
+    void bringBack(Handle window) override;
     void keepOffTaskbar(Handle window, bool off) override;
     void makeBystander(Handle window) override;
     bool reachesTitles() const override { return true; }
@@ -40,6 +42,8 @@ class X11Windows final : public ForeignWindows, public QAbstractNativeEventFilte
     xcb_window_t clientOf(xcb_window_t topLevel, int depth);
     void sendToWindowManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 3> data);
     void setEventMask(xcb_window_t window, uint32_t mask);
+    // A command to i3 through its socket, named on the root window; false without i3.
+    bool i3Command(const QByteArray& command);
 
     xcb_connection_t* c_;
     xcb_window_t root_;
