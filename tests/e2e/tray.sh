@@ -19,13 +19,15 @@ reader=$(wait_for_window)
 xprop -id "$reader" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the reader is on the taskbar"
 
 map_state() { xwininfo -id "$reader" | sed -n 's/.*Map State: //p'; }
-# The icon: the reader's 22x22 window inside the tray; prints its centre.
+# The icon: the reader's 22x22 window inside the tray (its other hidden windows, also untitled,
+# are larger); prints its centre.
 icon_centre() {
     local tree
     tree=$(xwininfo -root -tree)
     awk '/"qingdengge": \("qingdengge"/ && $0 !~ /青灯阁/ && !done {
         geometry = $(NF-1); split($NF, pos, "+"); split(geometry, size, "[x+]");
-        print pos[2] + int(size[1] / 2), pos[3] + int(size[2] / 2); done = 1 }' <<<"$tree"
+        if (size[1] <= 64 && size[2] <= 64) {
+            print pos[2] + int(size[1] / 2), pos[3] + int(size[2] / 2); done = 1 } }' <<<"$tree"
 }
 centre=""
 for _ in $(seq 50); do
