@@ -15,42 +15,19 @@
 #include "shell/Program.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
-
-namespace {
-
-double wallOf(const std::function<void()>& action) {
-    QElapsedTimer clock;
-    clock.start();
-    action();
-    return clock.nsecsElapsed() / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QList<double> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QString::fromLocal8Bit(argv[i]).toDouble());
-    if (sizes.isEmpty())
-        sizes = {200};
-    for (const double mib : sizes) {
+    for (const double mib : bench::sizesInMiB(argc, argv, {200})) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("novel.txt"));
-        {
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly))
-                return 1;
-            file.write(codec::encode(codec::Encoding::Gb18030,
-                                     bench::novel(qsizetype(mib * 1024 * 1024 / 2))));
-        }
+        if (!bench::writeNovel(path, mib))
+            return 1;
         {
             QFile options(dir.filePath(QStringLiteral("Options.ini")));
             if (!options.open(QIODevice::WriteOnly))
@@ -68,12 +45,12 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 5; ++i)
                 editing::AutoSaveTick(program);
         };
-        const double unchanged = wallOf(fiveTicks);
+        const double unchanged = bench::wallMilliseconds(fiveTicks);
         view->setSelStart(view->length() / 2);
         view->setSelText(QStringLiteral("字"));
-        const double changed = wallOf(fiveTicks);
-        const double written = wallOf([&] { f.backupCopy->wait(); });
-        const double again = wallOf(fiveTicks);
+        const double changed = bench::wallMilliseconds(fiveTicks);
+        const double written = bench::wallMilliseconds([&] { f.backupCopy->wait(); });
+        const double again = bench::wallMilliseconds(fiveTicks);
         std::printf("%.0f MiB GB18030 novel: auto-save tick on the reader's thread, unchanged "
                     "%.1f ms, after a typed character %.1f ms (copy written beside it in "
                     "%.0f ms), unchanged since that copy %.1f ms\n",

@@ -18,7 +18,6 @@
 #include "shell/Program.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -29,32 +28,13 @@
 
 namespace {
 
-double wallOf(const std::function<void()>& action) {
-    QElapsedTimer clock;
-    clock.start();
-    action();
-    return clock.nsecsElapsed() / 1e6;
-}
-
 // Runs the events until `done` holds, sleeping while none come (the reading thread's pieces
 // wake it), so that the reading is not slowed by the wait.
 double wallUntil(const std::function<bool()>& done) {
-    return wallOf([&] {
+    return bench::wallMilliseconds([&] {
         while (!done())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     });
-}
-
-// A GB18030 novel of `mib` MiB, written a chapter block at a time.
-bool writeNovel(const QString& path, double mib) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray block = codec::encode(codec::Encoding::Gb18030, bench::novel(4 << 20));
-    const qint64 target = qint64(mib * 1024 * 1024);
-    while (file.size() < target)
-        file.write(block.first(std::min<qint64>(block.size(), target - file.size())));
-    return true;
 }
 
 } // namespace
@@ -62,15 +42,10 @@ bool writeNovel(const QString& path, double mib) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QList<double> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.append(QString::fromLocal8Bit(argv[i]).toDouble());
-    if (sizes.isEmpty())
-        sizes = {200};
-    for (const double mib : sizes) {
+    for (const double mib : bench::sizesInMiB(argc, argv, {200})) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("novel.txt"));
-        if (!writeNovel(path, mib))
+        if (!bench::writeNovel(path, mib))
             return 1;
         FakePlatform fake;
         Program program(fake.platform, dir.path());
@@ -82,14 +57,14 @@ int main(int argc, char** argv) {
             return 1;
 
         std::printf("%.0f MiB GB18030 novel, ms:\n", mib);
-        const double first = wallOf([&] { loader::LoadDocument(program, path); });
+        const double first = bench::wallMilliseconds([&] { loader::LoadDocument(program, path); });
         DocumentView* view = f.activeView();
-        const double page = wallOf([&] { QTest::keyClick(view, Qt::Key_PageDown); });
+        const double page = bench::wallMilliseconds([&] { QTest::keyClick(view, Qt::Key_PageDown); });
         const int beforeEnd = view->selStart();
         const double endKey =
-            wallOf([&] { QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); });
+            bench::wallMilliseconds([&] { QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); });
         const double endShown = wallUntil([&] { return view->selStart() != beforeEnd; });
-        const double whole = wallOf([&] { view->text(); });
+        const double whole = bench::wallMilliseconds([&] { view->text(); });
         std::printf("  first page %7.0f   page down %7.1f   ctrl+end key %7.1f, end shown after "
                     "%7.0f more   whole text after %5.0f more\n",
                     first, page, endKey, endShown, whole);
@@ -98,10 +73,10 @@ int main(int argc, char** argv) {
         view->showAtTop(place);
         history::SaveHistory(program);
         history::LoadHistory(program);
-        const double reopened = wallOf([&] { loader::LoadDocument(program, path); });
+        const double reopened = bench::wallMilliseconds([&] { loader::LoadDocument(program, path); });
         view = f.activeView();
         const double placeShown = wallUntil([&] { return view->verticalScrollBar()->value() > 0; });
-        const double rest = wallOf([&] { view->text(); });
+        const double rest = bench::wallMilliseconds([&] { view->text(); });
         std::printf("  saved place: opened %7.0f, place on the page after %7.0f more, whole text "
                     "after %5.0f more\n",
                     reopened, placeShown, rest);
