@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb with openbox:
-# scripts/screenshots.sh [BUILD_DIR]  (default build/) writes docs/screenshots/*.png.
+# scripts/screenshots.sh [BUILD_DIR [SCENE...]]  (default build/, every scene) writes
+# docs/screenshots/*.png.
 # Each scene starts the reader afresh in a program folder of its own; add a scene as a
 # function and name it in the list at the end.
 set -euo pipefail
@@ -146,6 +147,24 @@ scene_themes() {
     done
 }
 
+# The start page of a returning reader: two books read, in the parchment theme.
+scene_start_page() {
+    settings textforeColor=2373706 textBackColor=13428722
+    local reader
+    start_program "$whole"
+    reader=$(wait_for_window)
+    press "$reader" ctrl+Next ctrl+Next ctrl+Next ctrl+Next ctrl+Next
+    sleep 4.5 # the place is kept once it has stood still for a few seconds
+    stop_program
+    start_program "$novel"
+    wait_for_window >/dev/null
+    stop_program
+    start_program
+    reader=$(wait_for_window)
+    shot start-page "$reader"
+    stop_program
+}
+
 scene_chapter_list() {
     settings
     start_program "$whole"
@@ -158,6 +177,8 @@ scene_chapter_list() {
 }
 
 start_desktop
-for scene in reader safe_reading text_management themes chapter_list; do
+scenes=("${@:2}")
+[ ${#scenes[@]} -gt 0 ] || scenes=(reader safe_reading text_management themes chapter_list start_page)
+for scene in "${scenes[@]}"; do
     "scene_$scene"
 done

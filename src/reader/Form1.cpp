@@ -18,6 +18,7 @@
 #include "reader/KeptCopyBar.h"
 #include "reader/NextFile.h"
 #include "reader/Paging.h"
+#include "reader/StartPage.h"
 #include "safe_reading/BossKey.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
@@ -37,6 +38,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -74,6 +76,10 @@ void Form1::connectCommands() {
     connect(keptCopyBar, &KeptCopyBar::restoreClicked, this, [this] { kept_copy::Restore(program_); });
     connect(keptCopyBar, &KeptCopyBar::compareClicked, this, [this] { kept_copy::Compare(program_); });
     connect(keptCopyBar, &KeptCopyBar::discardClicked, this, [this] { kept_copy::Discard(program_); });
+    connect(startPage, &StartPage::filesDropped, this, &Form1::openDropped);
+    for (DocumentView* view : {Text1, text12})
+        connect(view, &DocumentView::change, startPage, &StartPage::refreshSoon);
+    connect(Lishiq, &QAction::triggered, startPage, &StartPage::refreshSoon);
     connect(MUNexit, &QAction::triggered, this, &Form1::close);
     connect(open, &QAction::triggered, this, [this] { loader::OpenCommand(program_); });
     connect(about, &QAction::triggered, this, [this] { loader::ShowHelp(program_); });
@@ -323,6 +329,8 @@ void Form1::buildClientArea() {
         b->setFont(pageFont);
         b->resize(twips(1335), twips(615));
     }
+    startPage = new StartPage(program_, *this, client); // above the paging buttons
+    startPage->hide();
     Frame2 = new SafeReadingPanel(client);
     keptCopyBar = new KeptCopyBar(client);
     keptCopyBar->installEventFilter(this); // the text moves down while it shows
@@ -364,10 +372,13 @@ void Form1::restore() {
     raise();
     activateWindow();
     update();
+    startPage->refresh(); // it may not have heard yet of a document just opened
     // During a reading the panel's "停止" takes Space, as the user expects there; else the
-    // keys page the document at once, without a click first.
+    // keys page the document (or choose a book of the start page) at once, without a click.
     if (program_.safeReading().inProgress() && !Frame2->isHidden())
         Frame2->Command4->setFocus();
+    else if (startPage->isVisible())
+        startPage->Books->setFocus();
     else
         activeView()->setFocus();
 }
@@ -445,6 +456,7 @@ void Form1::layoutClientArea() {
     const QSize area(client.width(), client.height() - barHeight);
     Text1->setGeometry(QRect(QPoint(0, barHeight), area));
     text12->setGeometry(QRect(QPoint(0, barHeight), area));
+    startPage->setGeometry(QRect(QPoint(0, barHeight), area));
     const int top = Text1->y() + Text1->height() - twips(180);
     Command1->move(Text1->width() - Command1->width() - twips(400), top);
     Command2->move(Command1->x() - Command1->width() - twips(190), top);

@@ -22,6 +22,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class SafeReadingPanel;
+class StartPage;
 class VbTimer;
 
 // The reader window: the two document views, the menu bar, the paging buttons and the
@@ -41,6 +42,7 @@ class Form1 final : public QMainWindow {
     QPushButton* Command1; // "下一页"
     QPushButton* Command2; // "上一页"
     SafeReadingPanel* Frame2;
+    StartPage* startPage; // over the views while no document is open
     VbTimer* Timer1; // auto-save, every minute
     VbTimer* Timer2; // safe-reading step
     VbTimer* Timer3; // five-second capture of a chosen window

@@ -8,6 +8,7 @@
 #include "KeptCopy.h"
 #include "HistoryFile.h"
 #include "ReadingPlace.h"
+#include "ReadingProgress.h"
 #include "platform/FileSystem.h"
 #include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
@@ -65,6 +66,7 @@ void SaveHistory(Program& program) {
     const QString current = rules::trimBlanks(program.m.CurrentFile);
     if (!fs::isRegularFile(current)) // only documents are remembered
         return;
+    reading_progress::Note(program);
 
     QList<HistoryRecord> records;
     records.append({history_file::kMarker, QString::number(menu.count() - 1 + 2)});
@@ -162,8 +164,10 @@ std::optional<int> RememberedCaret(Program& program, const QString& path) {
 void NoteLeavingCaret(Program& program, int reopened) {
     Form1& f = program.form1();
     const int entry = entryOf(*f.Lishi, rules::trimBlanks(program.m.CurrentFile));
-    if (entry >= 0 && entry != reopened)
+    if (entry >= 0 && entry != reopened) {
         vb::setTag(f.Lishi->item(entry), QString::number(reading_place::Position(*f.activeView())));
+        reading_progress::Note(program);
+    }
 }
 
 void ClearHistory(Program& program) {
@@ -177,6 +181,7 @@ void ClearHistory(Program& program) {
     WriteIniValue(program.programFile(settings::kFileName), settings::kSection,
                   QStringLiteral("Openpath"), QString());
     fs::remove(program.programFile(kFileName));
+    reading_progress::ForgetAll(program);
 }
 
 } // namespace history

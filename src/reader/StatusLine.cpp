@@ -3,6 +3,7 @@
 #include "ChapterCommands.h"
 #include "Form1.h"
 #include "ReadingPlace.h"
+#include "ReadingProgress.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/DocumentView.h"
 #include "shell/Program.h"
@@ -14,11 +15,6 @@
 namespace {
 
 const QString kShownKey = QStringLiteral("reader/statusLine");
-
-QString percentText(int position, int length) {
-    const double percent = length > 0 ? 100.0 * position / length : 0;
-    return QString::number(percent, 'f', 1) + u'%';
-}
 
 } // namespace
 
@@ -66,9 +62,11 @@ void StatusLine::refresh() {
     // The chapter and the share read wait for the whole book; the page says it is being read.
     const bool whole = !view->loading();
     const QString chapter = whole ? chapter_commands::CurrentTitle(program_) : QString();
-    const QString parts[] = {
-        chapter, whole ? percentText(reading_place::Position(*view), view->length()) : QString(),
-        QTime::currentTime().toString(QStringLiteral("HH:mm"))};
+    const QString percent =
+        whole ? reading_progress::percentText(reading_place::Position(*view), view->length())
+              : QString();
+    const QString parts[] = {chapter, percent,
+                             QTime::currentTime().toString(QStringLiteral("HH:mm"))};
     QStringList shown;
     for (const QString& part : parts)
         if (!part.isEmpty())

@@ -18,6 +18,7 @@
 #include "reader/KeptCopy.h"
 #include "reader/PageLook.h"
 #include "reader/PositionKeeper.h"
+#include "reader/StartPage.h"
 #include "reader/UnsavedCopies.h"
 #include "reader/WindowPlace.h"
 #include "safe_reading/Form3.h"
@@ -159,6 +160,7 @@ void Load(Program& program, const QString& commandLine) {
     m.TrayIconData = f.windowIcon();
     program.platform.tray.add(m.TrayIconData);
     f.show();
+    f.startPage->refresh();
     f.positionKeeper->start();
     unsaved_copies::offer(program);
 }

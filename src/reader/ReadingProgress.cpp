@@ -1,0 +1,52 @@
+#include "ReadingProgress.h"
+
+#include "ChapterCommands.h"
+#include "Form1.h"
+#include "ReadingPlace.h"
+#include "platform/FileSystem.h"
+#include "platform/controls/DocumentView.h"
+#include "shell/Program.h"
+#include "shell/Rules.h"
+
+#include <QStringList>
+
+namespace reading_progress {
+namespace {
+
+const QString kGroup = QStringLiteral("progress");
+
+} // namespace
+
+QString percentText(int position, int length) {
+    const double percent = length > 0 ? 100.0 * position / length : 0;
+    return QString::number(percent, 'f', 1) + u'%';
+}
+
+void Note(Program& program) {
+    const QString path = rules::trimBlanks(program.m.CurrentFile);
+    if (!fs::isRegularFile(path))
+        return;
+    const DocumentView& view = *program.form1().activeView();
+    if (view.loading())
+        return; // the chapter would wait for the whole book: noted once it is read
+    const QStringList noted = {percentText(reading_place::Position(view), view.length()),
+                               chapter_commands::CurrentTitle(program)};
+    const QString key = ExtraSettings::fileKey(kGroup, path);
+    // Written every few seconds while reading: only a change goes to disk.
+    if (program.extra().value(key).toStringList() != noted)
+        program.extra().setValue(key, noted);
+}
+
+std::optional<Progress> Of(Program& program, const QString& path) {
+    const QStringList noted =
+        program.extra().value(ExtraSettings::fileKey(kGroup, rules::trimBlanks(path))).toStringList();
+    if (noted.size() != 2)
+        return std::nullopt;
+    return Progress{noted[1], noted[0]};
+}
+
+void ForgetAll(Program& program) {
+    program.extra().remove(kGroup);
+}
+
+} // namespace reading_progress
