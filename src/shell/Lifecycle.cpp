@@ -61,7 +61,7 @@ QString absolutePath(const QString& path) {
 
 QString commandLineDocument(const QString& commandLine) {
     const QString document = rules::trimBlanks(withoutOuterQuotes(commandLine));
-    return FileExtension(document) == u"txt" ? absolutePath(document) : QString();
+    return document.isEmpty() ? QString() : absolutePath(document);
 }
 
 namespace {
@@ -149,6 +149,8 @@ void Load(Program& program, const QString& commandLine) {
     program.form3().hide();
     f.Text1->setAcceptsFileDrops(true);
 
+    // Any file named opens, as one handed to a running reader does (the desktop's "Open with"
+    // hands over NOVEL.TXT or a name without extension alike); the loader asks about binaries.
     // Not through CurrentFile: the loader would take it for a document being left and note
     // the empty view's caret over the one the history holds for this very book.
     if (const QString named = commandLineDocument(commandLine); !named.isEmpty())

@@ -48,7 +48,29 @@ TEST_F(Lifecycle, StartsHiddenAndShowsWithTheProgramCaptionAndTray) {
     EXPECT_EQ(vb::tag(f().Timer4), QStringLiteral("0"));
 }
 
-TEST_F(Lifecycle, CommandLineKeepsOnlyTxtPathsWithoutTheirOuterQuotes) {
+// What the desktop's "Open with" hands over opens at a fresh start as it does in a running
+// reader, whatever the name; a file that is no text is asked about first.
+TEST_F(Lifecycle, AFreshStartOpensAnyFileItIsGivenAndAsksAboutBinaries) {
+    for (const char* name : {"NOVEL.TXT", "novel", "novel.asc"}) {
+        writeFile(QString::fromLatin1(name), "\xB5\xDA\xD2\xBB\xD5\xC2"); // 第一章, GBK
+        restart();
+        lifecycle::Load(*program, file(QString::fromLatin1(name)));
+        EXPECT_EQ(program->m.CurrentFile, file(QString::fromLatin1(name)));
+        EXPECT_EQ(f().Text1->text(), QStringLiteral("第一章")) << name;
+    }
+    EXPECT_TRUE(fake.dialogs.messages.isEmpty());
+
+    writeFile("picture.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18));
+    restart();
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::No);
+    lifecycle::Load(*program, file("picture.png"));
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_TRUE(fake.dialogs.messages[0].text.contains(QStringLiteral("不像是文本文件")));
+    EXPECT_EQ(f().Text1->text(), QString());
+    EXPECT_TRUE(program->m.CurrentFile.isEmpty());
+}
+
+TEST_F(Lifecycle, CommandLineTakesAnyPathWithoutItsOuterQuotes) {
     writeFile("a.txt", "a");
     writeFile("a.TXT", "A");
     const QString previous = QDir::currentPath();
@@ -57,11 +79,11 @@ TEST_F(Lifecycle, CommandLineKeepsOnlyTxtPathsWithoutTheirOuterQuotes) {
     const struct {
         QString commandLine;
         QString currentFile;
-        bool reported; // a .txt path that cannot be opened is said, and changes nothing
+        bool reported; // a path that cannot be opened is said, and changes nothing
     } cases[] = {
         {u'"' + a + u'"', a, false},
-        {file("a.TXT"), QString(), false},
-        {file("a"), QString(), false},
+        {file("a.TXT"), file("a.TXT"), false},
+        {file("a"), QString(), true},
         {u'"' + a + QStringLiteral("\" \"") + a + u'"', QString(), true},
         // A relative path is taken from the folder the program was started in.
         {QStringLiteral("books/../a.txt"), a, false},
