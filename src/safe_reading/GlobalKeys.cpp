@@ -34,10 +34,12 @@ QKeySequence GlobalKeys::defaultKey(Action action) {
     switch (action) {
     case Boss:
         return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z);
+    // Ctrl+Alt with the arrows switches workspaces under openbox, Xfce and GNOME; with the
+    // page keys it is free there and under i3 and KDE alike.
     case NextStep:
-        return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right);
+        return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageDown);
     case PreviousStep:
-        return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left);
+        return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_PageUp);
     }
     return {};
 }

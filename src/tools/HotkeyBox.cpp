@@ -4,6 +4,7 @@
 #include "shell/Program.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 
@@ -23,8 +24,10 @@ HotkeyBox::HotkeyBox(Program& program, QWidget* parent)
         Keys[a] = place(new QKeySequenceEdit(keys.key(GlobalKeys::Action(a)), this), 2040, top,
                         1900, 315);
         Keys[a]->setClearButtonEnabled(true); // an empty key is no key
+        caption->setBuddy(Keys[a]); // its name for a screen reader
         States[a] = place(new QLabel(this), 4020, top, 1000, 315);
         States[a]->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0)"));
+        Keys[a]->installEventFilter(this); // Tab moves on through the dialog
         connect(Keys[a], &QKeySequenceEdit::editingFinished, this,
                 [this, a] { entered(GlobalKeys::Action(a)); });
     }
@@ -91,6 +94,19 @@ void HotkeyBox::refuse(const QKeySequence& key, GlobalHotkeys::Grab why) {
                              : QStringLiteral("组合键 %1 不能用作全局热键").arg(shown);
     program_.platform.dialogs.message(this, {text, QStringLiteral("提醒"), Dialogs::Buttons::Ok,
                                              Dialogs::Icon::Warning, Dialogs::Answer::Ok});
+}
+
+bool HotkeyBox::eventFilter(QObject* watched, QEvent* event) {
+    // A key field would take Tab as the key wanted: walking the dialog with Tab passes it by.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & ~Qt::ShiftModifier);
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void HotkeyBox::showState() {

@@ -28,6 +28,7 @@ class HotkeyBox final : public QGroupBox {
 
   protected:
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void entered(GlobalKeys::Action action);

@@ -31,8 +31,8 @@ namespace {
 
 constexpr ForeignWindows::Handle kEditor = 0x7000007, kBrowser = 0x7000008;
 const QKeySequence kBoss(QStringLiteral("Ctrl+Alt+Z"));
-const QKeySequence kNext(QStringLiteral("Ctrl+Alt+Right"));
-const QKeySequence kPrevious(QStringLiteral("Ctrl+Alt+Left"));
+const QKeySequence kNext(QStringLiteral("Ctrl+Alt+PgDown"));
+const QKeySequence kPrevious(QStringLiteral("Ctrl+Alt+PgUp"));
 
 class GlobalKeysForms : public ProgramFixture {
   protected:

@@ -6,9 +6,13 @@
 #include "reader/Form1.h"
 #include "shell/Lifecycle.h"
 #include "text_manager/Form2.h"
+#include "safe_reading/GlobalKeys.h"
+#include "safe_reading/SafeReadingPanel.h"
 #include "tools/Frmoption.h"
+#include "tools/HotkeyBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeySequenceEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -242,6 +248,48 @@ TEST_F(SettingsDialog, AnIconAlreadyInTheProgramFolderIsUsedInPlaceAndCancelTurn
     releaseOverIconBox(); // ticked, and the dialog cancelled this time
     EXPECT_FALSE(d.CheckYouico->isChecked());
     EXPECT_EQ(program->m.IconFile, QString());
+}
+
+// The Ctrl+Alt combinations stock openbox, Xfce, GNOME, KDE and i3 hold for themselves.
+const char* const kStockDesktopKeys[] = {
+    "Ctrl+Alt+Left", "Ctrl+Alt+Right", "Ctrl+Alt+Up",  "Ctrl+Alt+Down", "Ctrl+Alt+Tab",
+    "Ctrl+Alt+Del",  "Ctrl+Alt+Esc",   "Ctrl+Alt+Home", "Ctrl+Alt+End", "Ctrl+Alt+D",
+    "Ctrl+Alt+F",    "Ctrl+Alt+L",     "Ctrl+Alt+T",   "Ctrl+Alt+F1",   "Ctrl+Alt+F2"};
+
+TEST_F(SettingsDialog, ANewcomersGlobalKeysAreFreeOnStockDesktops) {
+    for (const char* key : kStockDesktopKeys)
+        fake.hotkeys.heldByOthers.insert(QKeySequence(QString::fromLatin1(key)));
+    restart();
+    lifecycle::Load(*program, QString());
+    EXPECT_TRUE(f().Frame2->Notes->isHidden()) << f().Frame2->Notes->text().toStdString();
+    for (int a = 0; a < GlobalKeys::kActions; ++a)
+        EXPECT_EQ(program->globalKeys().state(GlobalKeys::Action(a)), GlobalHotkeys::Grab::Done);
+}
+
+TEST_F(SettingsDialog, WalkingThroughTheKeyFieldsOrCancellingWarnsOfNothing) {
+    // A step key another program took before this run: the panel says so, the dialog need not.
+    fake.hotkeys.heldByOthers.insert(GlobalKeys::defaultKey(GlobalKeys::NextStep));
+    restart();
+    lifecycle::Load(*program, QString());
+    Frmoption& d = dialog();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    HotkeyBox& box = *d.Frame5;
+    box.Keys[GlobalKeys::Boss]->setFocus();
+    for (int field = GlobalKeys::NextStep; field < GlobalKeys::kActions; ++field) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(box.Keys[field]->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == box.Keys[field])
+            << "Tab stayed in the field before " << field;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // out of the key fields
+    ASSERT_FALSE(box.isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // 取消
+    QTest::qWait(1200); // past the time a key field waits for more keys
+    EXPECT_TRUE(fake.dialogs.messages.isEmpty()) << fake.dialogs.messages[0].text.toStdString();
+    for (int a = 0; a < GlobalKeys::kActions; ++a)
+        EXPECT_EQ(program->globalKeys().key(GlobalKeys::Action(a)),
+                  GlobalKeys::defaultKey(GlobalKeys::Action(a)));
 }
 
 } // namespace
