@@ -2,6 +2,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/linux/QtChinese.h"
+#include "platform/x11/StartupNotification.h"
 #include "reader/Form1.h"
 #include "shell/Lifecycle.h"
 #include "shell/Program.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb");
 
+    const QByteArray startupId = startup_notification::readId(); // Qt takes it away
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the reader may be hidden in the notification area
     qt_chinese::install(app);
@@ -22,8 +24,10 @@ int main(int argc, char* argv[]) {
         program_folder::choose(QCoreApplication::applicationDirPath());
     const QString commandLine = lifecycle::commandLineText(app.arguments().mid(1));
     SingleInstance instance(folders.settings);
-    if (!instance.claim(lifecycle::commandLineDocument(commandLine)))
+    if (!instance.claim(lifecycle::commandLineDocument(commandLine))) {
+        startup_notification::end(startupId); // the launcher's busy cursor stops here
         return 0; // the running reader took the document
+    }
 
     NativePlatform native;
     Program program(native.get(), folders);

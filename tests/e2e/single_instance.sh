@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # A second start with a document hands it to the running reader and ends; the reader comes
-# back from its minimised state showing that document, also after a question about it.
+# back from its minimised state showing that document, also after a question about it. Each
+# start ends the launcher's start-up notification, the one that hands over as well.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop
 install_program
 mkdir -p "$work/books"
 printf '第二章\r\n夜深了。\r\n' | iconv -f UTF-8 -t GB18030 > "$work/books/第二章.txt"
-start_program
+open_foreign_window startup --startup-messages # what the launcher's busy cursor waits for
+ended_startup() { grep -cxF "remove: ID=$1" "$work/window.startup"; }
+DESKTOP_STARTUP_ID=qdg-first_TIME1 start_program
 wid=$(wait_for_window)
 first_pid=$app_pid
+wait_until "the first start's notification ended" 1 ended_startup qdg-first_TIME1
 
 xdotool windowminimize --sync "$wid"
 
@@ -21,8 +25,9 @@ hand_over() { # folder, document
     await_exit "$second_pid" "the second start" "$work/second.log"
 }
 
-# Started from the books' folder with a relative path.
-hand_over "$work/books" 第二章.txt
+# Started from the books' folder with a relative path, by a launcher that shows it starting.
+DESKTOP_STARTUP_ID=qdg-second_TIME2 hand_over "$work/books" 第二章.txt
+wait_until "the handing start's notification ended" 1 ended_startup qdg-second_TIME2
 wait_until "the reader's title" "$work/books/第二章.txt" window_title "$wid"
 map_state() { xwininfo -id "$1" | sed -n 's/^ *Map State: //p'; }
 wait_until "the reader's map state" IsViewable map_state "$wid"

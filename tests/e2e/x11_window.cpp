@@ -5,12 +5,15 @@
 //   x11_window --wait-for-owner SELECTION
 // waits up to ten seconds for a program to own the selection (a notification area owns
 // _NET_SYSTEM_TRAY_S0) and ends with 0 once one does.
+//   x11_window --startup-messages
+// prints each start-up notification message sent to the root window, one a line, until killed.
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -62,6 +65,40 @@ int showWindow(xcb_connection_t* c, const std::string& title, bool wmNameOnly) {
     return 0;
 }
 
+// Messages come in pieces of 20 bytes, the first typed _NET_STARTUP_INFO_BEGIN, and end at
+// a NUL; pieces of several senders are told apart by the window they name.
+int printStartupMessages(xcb_connection_t* c) {
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, mask);
+    const xcb_atom_t begin = atom(c, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = atom(c, "_NET_STARTUP_INFO");
+    xcb_flush(c);
+    std::printf("listening\n");
+    std::fflush(stdout);
+    std::map<xcb_window_t, std::string> pending;
+    while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
+        if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+            if (m->type == begin || m->type == more) {
+                std::string& text = pending[m->window];
+                if (m->type == begin)
+                    text.clear();
+                const char* data = reinterpret_cast<const char*>(m->data.data8);
+                const size_t length = strnlen(data, 20);
+                text.append(data, length);
+                if (length < 20) {
+                    std::printf("%s\n", text.c_str());
+                    std::fflush(stdout);
+                    pending.erase(m->window);
+                }
+            }
+        }
+        std::free(e);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +107,8 @@ int main(int argc, char** argv) {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c))
         return 1;
+    if (std::strcmp(argv[1], "--startup-messages") == 0)
+        return printStartupMessages(c);
     if (std::strcmp(argv[1], "--wait-for-owner") == 0)
         return argc > 2 ? waitForOwner(c, argv[2]) : 2;
     return showWindow(c, argv[1], argc > 2 && std::strcmp(argv[2], "--wm-name-only") == 0);
