@@ -319,6 +319,8 @@ void Form1::buildClientArea() {
     Text1 = new DocumentView(client);
     text12 = new DocumentView(client);
     text12->hide();
+    for (DocumentView* view : {Text1, text12})
+        view->setAccessibleName(QStringLiteral("正文")); // what a screen reader calls it
     Text4 = new QLineEdit(client);
     Text4->hide();
 

@@ -24,6 +24,8 @@ JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
     Filter->setClearButtonEnabled(true);
     List = new QListWidget(this);
     List->setUniformItemSizes(true); // thousands of chapters scroll without measuring each
+    Filter->setAccessibleName(QStringLiteral("筛选")); // what a screen reader says for each
+    List->setAccessibleName(title);
     Empty = new QLabel(this);
     Empty->setAlignment(Qt::AlignCenter);
     Empty->hide();

@@ -80,6 +80,8 @@ SafeReadingPanel::SafeReadingPanel(QWidget* parent)
     Label2[1] = autoSizedLabel(QStringLiteral("文字变换时间："), this, 240, 840);
     Text3 = place(numberBox(this), 1560, 720, 615, 375);
     Text3->setReadOnly(true);
+    Label2[0]->setBuddy(Text2); // a screen reader names each box by its caption
+    Label2[1]->setBuddy(Text3);
     Command6 = place(new QPushButton(QStringLiteral("↓"), this), 2280, 780, 255, 315);
     Command7 = place(new QPushButton(QStringLiteral("↑"), this), 2520, 780, 255, 315);
     Command4 = place(new QPushButton(QStringLiteral("停止"), this), 2880, 720, 735, 375);

@@ -42,6 +42,10 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
     Drive1 = place(new DriveList(this), 240, 480, 2175, 300);
     Dir1 = place(new FolderList(this), 240, 840, 2175, 3450);
     File1 = place(new FileList(this, QStringLiteral("*.txt")), 2520, 480, 2295, 3330);
+    // Their places say what they hold; a screen reader needs it in words.
+    Drive1->setAccessibleName(QStringLiteral("磁盘"));
+    Dir1->setAccessibleName(QStringLiteral("文件夹"));
+    File1->setAccessibleName(QStringLiteral("文件"));
     Filhtm = place(new FileList(this, QStringLiteral("*.htm")), 2520, 480, 2295, 3330);
     Filhtml = place(new FileList(this, QStringLiteral("*.html")), 2520, 480, 2295, 3330);
     Filhtm->hide();
@@ -56,6 +60,7 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
     Label1[1]->move(appearance::twips(120), appearance::twips(300));
     Text1 = place(new QLineEdit(QStringLiteral("5000"), Frame1), 120, 600, 1335, 315);
     Text1->setFont(appearance::songti(10.5, true));
+    Label1[1]->setBuddy(Text1); // a screen reader names each box by its caption
     Command3[1] = place(new QPushButton(QStringLiteral("分割保存"), Frame1), 120, 1020, 1335, 375);
 
     Frame3 = place(new QGroupBox(QStringLiteral("文本合并"), this), 4920, 2040, 1575, 1155);
@@ -68,6 +73,7 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
     Command2 = place(new QPushButton(QStringLiteral("退出"), this), 5040, 3900, 1335, 375);
     Command2->setFont(small);
     Combo1 = place(new QComboBox(this), 3180, 4620, 2295, 300);
+    Combo1->setAccessibleName(QStringLiteral("文件类型"));
     Combo1->addItems({QStringLiteral("文本文件(*.txt)"), QStringLiteral("网页文件(*.htm)"),
                       QStringLiteral("网页文件(*.html)")});
 

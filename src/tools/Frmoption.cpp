@@ -87,6 +87,7 @@ Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(pro
     Check2 = place(box(QStringLiteral("阅读循环定时提醒"), Frame3), 120, 120, 2055, 315);
     Text1 = place(new QLineEdit(Frame3), 420, 480, 700, 315);
     Text1->setAlignment(Qt::AlignCenter);
+    Text1->setAccessibleName(QStringLiteral("提醒间隔（分钟）")); // its "分钟" comes after it
     Text1->setFont(appearance::songti(12, true));
     Text1->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0)"));
     Label1 = new QLabel(QStringLiteral("分钟"), Frame3);

@@ -1,6 +1,7 @@
 #include "DocumentView.h"
 
 #include "Appearance.h"
+#include "DocumentViewAccessible.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@ DocumentView::DocumentView(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    DocumentViewAccessible::install();
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
     viewport()->setAcceptDrops(true);
@@ -125,6 +127,7 @@ void DocumentView::setSelLength(int length) {
         readUpTo(from + length);
     anchor_ = from;
     caret_ = doc_.snap(from + std::max(length, 0));
+    caretMoved();
     viewport()->update();
 }
 
@@ -188,6 +191,7 @@ void DocumentView::applyEdit(const TextEdit& e) {
     top_ = doc_.paragraphStart(doc_.paragraphAt(std::min(top_, doc_.size())));
     ensureCaretVisible();
     syncScrollBar();
+    caretMoved();
     viewport()->update();
     emit change();
 }
@@ -209,7 +213,12 @@ void DocumentView::moveCaret(qsizetype offset, bool keepAnchor) {
     typingColor_.reset();
     caretShown_ = true;
     ensureCaretVisible();
+    caretMoved();
     viewport()->update();
+}
+
+void DocumentView::caretMoved() {
+    DocumentViewAccessible::caretMoved(this, int(caret_), int(selFrom()), int(selTo()));
 }
 
 void DocumentView::copySelection() const {

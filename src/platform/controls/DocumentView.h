@@ -133,6 +133,8 @@ class DocumentView : public QAbstractScrollArea {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    friend class DocumentViewAccessible; // reads the caret where the selection ends
+
     // A visual line: line `line` of paragraph `paragraph`.
     struct Line {
         qsizetype paragraph = 0;
@@ -168,6 +170,7 @@ class DocumentView : public QAbstractScrollArea {
     void copySelection() const;
     void applyColors();
     void lookChanged();
+    void caretMoved(); // tells a screen reader
 
     // Layout, scrolling and painting (DocumentViewLayout.cpp).
     QTextLayout& layout(qsizetype paragraph) const;
