@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when any is missing.
+# Installs the Debian packages that building and running the reader need, when any is missing:
+# scripts/setup.sh [MORE_PACKAGES...] (scripts/setup-tests.sh names the test tools).
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
-  libxcb1-dev libxcb-dpms0-dev libxcb-xtest0-dev
-  libgtest-dev libuchardet-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
+  libxcb1-dev libxcb-dpms0-dev
+  libuchardet-dev
   qt6-translations-l10n qt6-wayland
-  xvfb openbox xfwm4 i3-wm awesome herbstluftwm kwin-x11 xdotool x11-utils trayer xterm zenity jq dbus-bin
-  libsm-dev weston
-  desktop-file-utils appstream dpkg-dev file imagemagick
   fonts-wqy-zenhei
+  dpkg-dev file # the Debian package (scripts/package.sh)
+  "$@"
 )
 
 missing=()

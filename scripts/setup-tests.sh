@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what building and running need and, besides, the tools the tests use: the test
+# framework, an X server with window managers and other programs' windows, and the checkers.
+set -euo pipefail
+test_packages=(
+  libgtest-dev libxcb-xtest0-dev qt6-qpa-plugins
+  xvfb openbox xfwm4 i3-wm awesome herbstluftwm kwin-x11 weston
+  xdotool x11-utils trayer xterm zenity jq dbus-bin libsm-dev
+  desktop-file-utils appstream imagemagick
+)
+exec "$(dirname "$0")/setup.sh" "${test_packages[@]}"
