@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 // Plain file-system operations the program needs, with the platform's folder separator.
@@ -25,6 +26,13 @@ enum class Failure {
 
 // A file name holds at most this many bytes.
 inline constexpr int kNameBytes = 255;
+// The first of several outcomes that is a failure; None when all went well.
+inline Failure firstFailure(std::initializer_list<Failure> outcomes) {
+    for (const Failure f : outcomes)
+        if (f != Failure::None)
+            return f;
+    return Failure::None;
+}
 
 bool exists(const QString& path); // files and folders alike; "" is false
 // `name` cut at the end, a whole character at a time, to at most `bytes` bytes on disk.

@@ -3,8 +3,6 @@
 #include "AnsiCodec.h"
 #include "FileSystem.h"
 
-#include <QSaveFile>
-
 namespace {
 
 constexpr qsizetype kMaxValueBytes = 127; // a 128-byte buffer and its NUL
@@ -170,17 +168,13 @@ bool writeValue(const QString& file, const QString& section, const QString& key,
     std::optional<IniDocument> doc = IniDocument::load(file);
     if (!doc || !doc->setValue(section, key, value))
         return false;
-    return doc->save(file);
+    return doc->save(file) == fs::Failure::None;
 }
 
 } // namespace ini
 
-bool IniDocument::save(const QString& path) const {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = toBytes();
-    if (out.write(bytes) != bytes.size())
-        return false;
-    return out.commit();
+fs::Failure IniDocument::save(const QString& path) const {
+    // Not QSaveFile: its commit takes a write that failed for want of space for a whole one
+    // and puts an empty file in the old one's place.
+    return fs::writeFile(path, toBytes());
 }

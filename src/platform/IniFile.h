@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileSystem.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,8 +25,8 @@ class IniDocument final {
     bool setValue(const QString& section, const QString& key, const QString& value);
 
     QByteArray toBytes() const;
-    // Replaces the file atomically: a failed write leaves the old file.
-    bool save(const QString& path) const;
+    // Replaces the file atomically: a failed write (a full disk) leaves the old file.
+    fs::Failure save(const QString& path) const;
 
   private:
     struct Line {

@@ -59,13 +59,13 @@ int entryOf(const MenuArray& menu, const QString& path) {
 
 } // namespace
 
-void SaveHistory(Program& program) {
+fs::Failure SaveHistory(Program& program) {
     Form1& f = program.form1();
     MenuArray& menu = *f.Lishi;
     const int caret = reading_place::Position(*f.activeView());
     const QString current = rules::trimBlanks(program.m.CurrentFile);
     if (!fs::isRegularFile(current)) // only documents are remembered
-        return;
+        return fs::Failure::None;
     reading_progress::Note(program);
 
     QList<HistoryRecord> records;
@@ -80,7 +80,7 @@ void SaveHistory(Program& program) {
             break;
         records.append({rules::trimBlanks(vb::tag(menu.item(i))), caption});
     }
-    history_file::writeRecords(program.programFile(kFileName), records);
+    return history_file::writeRecords(program.programFile(kFileName), records);
 }
 
 void LoadHistory(Program& program) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,7 +12,8 @@ class Program;
 namespace history {
 
 // Puts the current document and its caret at the head of Lishi.ly, then the menu entries.
-void SaveHistory(Program& program);
+// Says why the file could not be written, if it could not (no document is no failure).
+fs::Failure SaveHistory(Program& program);
 // Rebuilds the menu entries from Lishi.ly, leaving out missing files and duplicates.
 void LoadHistory(Program& program);
 // The Click of Lishi(index): reopens that document with its saved caret (0: ResumeFile).

@@ -45,15 +45,15 @@ double headerCount(const HistoryRecord& header) {
     return std::isfinite(value) ? std::trunc(value) : 0;
 }
 
-bool writeRecords(const QString& path, const QList<HistoryRecord>& records) {
+fs::Failure writeRecords(const QString& path, const QList<HistoryRecord>& records) {
     std::optional<QByteArray> bytes = fs::exists(path) ? fs::readAll(path) : QByteArray();
     if (!bytes)
-        return false;
+        return fs::Failure::Unreadable;
     QByteArray written;
     for (const HistoryRecord& r : records)
         written += encodeRecord(r);
     bytes->replace(0, std::min(written.size(), bytes->size()), written);
-    return fs::writeAll(path, *bytes);
+    return fs::writeFile(path, *bytes);
 }
 
 std::optional<QByteArray> readHead(const QString& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -31,8 +33,8 @@ HistoryRecord recordAt(const QByteArray& file, int n);
 double headerCount(const HistoryRecord& header);
 
 // Writes `records` as records 1, 2, ... over the file's bytes; what lies after them stays.
-// The file is replaced safely: a failed write leaves the old one.
-bool writeRecords(const QString& path, const QList<HistoryRecord>& records);
+// The file is replaced safely: a failed write leaves the old one, and says why it failed.
+fs::Failure writeRecords(const QString& path, const QList<HistoryRecord>& records);
 // The first 31 records' worth of bytes (all the reader ever looks at); nullopt if unreadable.
 std::optional<QByteArray> readHead(const QString& path);
 

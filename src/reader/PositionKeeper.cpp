@@ -46,8 +46,10 @@ void PositionKeeper::write() {
     writtenFile_ = seenFile_;
     writtenPosition_ = seenPosition_;
     ticksSinceWrite_ = 0;
-    settings::WriteSettings(program_, seenPosition_);
-    history::SaveHistory(program_);
+    const fs::Failure settingsFailure = settings::WriteSettings(program_, seenPosition_);
+    const fs::Failure historyFailure = history::SaveHistory(program_);
     history::LoadHistory(program_);
     window_place::Save(program_);
+    program_.writeFailures().report(
+        fs::firstFailure({settingsFailure, historyFailure, program_.extra().takeWriteFailure()}));
 }

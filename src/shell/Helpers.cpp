@@ -48,11 +48,11 @@ bool WriteIniValue(const QString& file, const QString& section, const QString& k
     return ini::writeValue(file, section, key, toWrite(value));
 }
 
-bool WriteIniValues(const QString& file, const QString& section,
-                    const QList<std::pair<QString, QString>>& values) {
+fs::Failure WriteIniValues(const QString& file, const QString& section,
+                           const QList<std::pair<QString, QString>>& values) {
     std::optional<IniDocument> doc = IniDocument::load(file);
     if (!doc)
-        return false;
+        return fs::Failure::Unreadable;
     for (const auto& [key, value] : values)
         doc->setValue(section, key, toWrite(value));
     return doc->save(file);

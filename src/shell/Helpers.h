@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,6 @@ bool WriteIniValue(const QString& file, const QString& section, const QString& k
 // Several keys of one section with one read of the file, each as ReadIniValue gives it.
 QStringList ReadIniValues(const QString& file, const QString& section, const QStringList& keys);
 // Several keys with one replacement of the file, each as WriteIniValue writes it; a key whose
-// value cannot be written is skipped. False when the file could not be written.
-bool WriteIniValues(const QString& file, const QString& section,
+// value cannot be written is skipped. Says why the file could not be written, if it could not.
+fs::Failure WriteIniValues(const QString& file, const QString& section,
                     const QList<std::pair<QString, QString>>& values);

@@ -88,14 +88,18 @@ void removeLeftoverTemporaries(Program& program) {
         fs::removeLeftoverTemporaries(folder);
 }
 
-// Everything the shut-down does once nothing can stop it any more.
-void closeDown(Program& program) {
+// Everything the shut-down does once nothing can stop it any more. Where questions can be
+// asked, settings that could not be written are told of (unless they were already).
+void closeDown(Program& program, bool canAsk) {
     Form1& f = program.form1();
     f.positionKeeper->stop();
     window_place::Save(program);
     program.safeReading().giveTitlesBack(); // at exit and at the end of the session alike
-    settings::SaveSettings(program);
-    history::SaveHistory(program);
+    const fs::Failure settingsFailure = settings::SaveSettings(program);
+    const fs::Failure historyFailure = history::SaveHistory(program);
+    if (canAsk)
+        program.writeFailures().report(fs::firstFailure(
+            {settingsFailure, historyFailure, program.extra().takeWriteFailure()}));
     f.hide();
     f.Text1->setText({});
     f.text12->setText({});
@@ -170,7 +174,7 @@ void Load(Program& program, const QString& commandLine) {
 bool Unload(Program& program) {
     if (!editing::SaveChangesFirst(program))
         return false;
-    closeDown(program);
+    closeDown(program, true);
     return true;
 }
 
@@ -189,7 +193,7 @@ void EndSession(Program& program) {
                 qWarning("Changed text could not be kept in the per-user folder either");
         }
     }
-    closeDown(program);
+    closeDown(program, false);
 }
 
 } // namespace lifecycle

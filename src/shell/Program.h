@@ -2,6 +2,7 @@
 
 #include "ExtraSettings.h"
 #include "Module1.h"
+#include "WriteFailureNotice.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 
@@ -38,6 +39,8 @@ class Program final {
     const QString& folder() const { return folder_; }
     // qingdengge.ini beside Options.ini.
     ExtraSettings& extra() { return extra_; }
+    // Settings that could not be written, told once a run.
+    WriteFailureNotice& writeFailures() { return writeFailures_; }
 
     Form1& form1() { return *form1_; }
     // The secondary windows are loaded hidden on first use and may be unloaded.
@@ -60,6 +63,7 @@ class Program final {
     QString folder_;
     QString helpFolder_;
     ExtraSettings extra_;
+    WriteFailureNotice writeFailures_{*this};
     Form1* form1_;
     SafeReading* safeReading_; // owned by Form1, as the two below
     BossKey* bossKey_;

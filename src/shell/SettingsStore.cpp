@@ -151,12 +151,12 @@ void ApplyDefaultSettings(Program& program) {
     f.text12->setLocked(true);
 }
 
-void SaveSettings(Program& program) {
+fs::Failure SaveSettings(Program& program) {
     program.m.SavedCaret = reading_place::Position(*program.form1().activeView());
-    WriteSettings(program, program.m.SavedCaret);
+    return WriteSettings(program, program.m.SavedCaret);
 }
 
-void WriteSettings(Program& program, qint32 caret) {
+fs::Failure WriteSettings(Program& program, qint32 caret) {
     Module1& m = program.m;
     Form1& f = program.form1();
     std::copy(keys().begin(), keys().end(), m.SettingKeys.begin());
@@ -192,7 +192,7 @@ void WriteSettings(Program& program, qint32 caret) {
             continue;
         values.append({m.SettingKeys[i], written[i]});
     }
-    WriteIniValues(program.programFile(kFileName), kSection, values);
+    return WriteIniValues(program.programFile(kFileName), kSection, values);
 }
 
 } // namespace settings

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QString>
 
 #include <array>
@@ -17,9 +19,10 @@ const std::array<QString, 21>& keys();
 
 void LoadSettings(Program& program);
 void ApplyDefaultSettings(Program& program);
-void SaveSettings(Program& program);
+// Both say why Options.ini could not be written, if it could not; the old file then stays.
+fs::Failure SaveSettings(Program& program);
 // Writes the keys as SaveSettings does, with `caret` as the saved position, leaving the
 // caret of "继续上次阅读" as it is: for the saves made while reading.
-void WriteSettings(Program& program, qint32 caret);
+fs::Failure WriteSettings(Program& program, qint32 caret);
 
 } // namespace settings

@@ -5,6 +5,7 @@
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbControls.h"
 #include "reader/Form1.h"
+#include "reader/PositionKeeper.h"
 #include "safe_reading/SafeReadingPanel.h"
 #include "shell/Lifecycle.h"
 #include "text_manager/BrowserLists.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+
+#include "WriteLimit.h"
 
 namespace {
 
@@ -190,6 +193,44 @@ TEST_F(Settings, AValueWithALineBreakIsNeverWritten) {
     const QByteArray written = exitAndReadIni();
     EXPECT_FALSE(written.contains("evil"));
     EXPECT_TRUE(written.contains("\r\nSaveVisible=False\r\n"));
+}
+
+TEST_F(Settings, AFullDiskKeepsEveryFileAsItWasAndIsToldOnce) {
+    writeFile("a.txt", QByteArray(5000, 'a'));
+    writeFile("Options.ini", "[OPTION]\r\ntext2str=12\r\ntext3str=2.5\r\n");
+    lifecycle::Load(*program, file("a.txt"));
+    program->extra().setValue(QStringLiteral("notes/kept"), 2);
+    PositionKeeper& keeper = *f().positionKeeper;
+    const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QList<QByteArray> before;
+    for (const QString& name : names)
+        before.append(readFile(name));
+    auto minuteOfReading = [&](int caret) {
+        f().Text1->setSelStart(caret);
+        for (int i = 0; i <= PositionKeeper::kEveryTicks; ++i)
+            keeper.tick();
+    };
+    {
+        const WriteLimit full(8);
+        f().hide(); // out of sight: nothing is shown yet
+        minuteOfReading(100);
+        EXPECT_TRUE(fake.dialogs.messages.isEmpty());
+        f().show();
+        program->extra().setValue(QStringLiteral("notes/kept"), 3);
+        minuteOfReading(200);
+        minuteOfReading(300);
+        f().Frame2->Text2->setText(QStringLiteral("40"));
+        ASSERT_TRUE(lifecycle::Unload(*program));
+    }
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_TRUE(fake.dialogs.messages[0].text.startsWith(QStringLiteral("设置和阅读记录无法保存")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), names);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ(readFile(names[i]), before[i]) << names[i].toStdString();
+
+    restart();
+    lifecycle::Load(*program, QString());
+    EXPECT_EQ(f().Frame2->Text2->text(), QStringLiteral("12"));
 }
 
 } // namespace

@@ -61,8 +61,9 @@ TEST(HistoryFile, HeaderCount) {
 TEST(HistoryFile, WritingNeverShortensTheFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Lishi.ly");
-    ASSERT_TRUE(writeRecords(path, {{kMarker, "4"}, {"1", "/a"}, {"2", "/b"}, {"3", "/c"}}));
-    ASSERT_TRUE(writeRecords(path, {{kMarker, "2"}, {"9", "/z"}}));
+    ASSERT_EQ(writeRecords(path, {{kMarker, "4"}, {"1", "/a"}, {"2", "/b"}, {"3", "/c"}}),
+              fs::Failure::None);
+    ASSERT_EQ(writeRecords(path, {{kMarker, "2"}, {"9", "/z"}}), fs::Failure::None);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <QFileDevice>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "QtPrinters.h"
+#include "WriteLimit.h"
 
 namespace {
 
@@ -133,6 +135,22 @@ TEST(IniFile, Rule20WritesReplaceTheFileInsteadOfEditingItInPlace) {
     ASSERT_TRUE(ini::writeValue(path, "s", "k", "new"));
     EXPECT_EQ(ini::readValue(path, "s", "k"), QStringLiteral("new"));
     EXPECT_EQ(ini::readValue(dir.filePath("second"), "s", "k"), QStringLiteral("old"));
+}
+
+TEST(IniFile, AWriteThatRunsOutOfRoomLeavesTheOldFileWholeAndNoTemporary) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Options.ini");
+    ASSERT_TRUE(ini::writeValue(path, "OPTION", "text2str", "30"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    {
+        const WriteLimit full(4); // room for a few bytes only
+        EXPECT_FALSE(ini::writeValue(path, "OPTION", "text3str", "6"));
+    }
+    f.seek(0);
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Options.ini"});
 }
 
 TEST(IniFile, HugeGarbageFileParsesInOnePass) {
