@@ -114,8 +114,8 @@ TEST(CommandLineDocument, AHandedOverPathHoldsFromAnyWorkingFolder) {
         {QStringLiteral("书/a.txt"), QDir::currentPath() + QStringLiteral("/书/a.txt")},
         {QStringLiteral("  "), QString()},
         {QString(), QString()},
-        // Only what a first start opens is handed over, and a line break is part of a path.
-        {QStringLiteral("/books/a.TXT"), QString()},
+        // What a first start opens is handed over, whatever its name; a line break is part of a path.
+        {QStringLiteral("/books/a.TXT"), QStringLiteral("/books/a.TXT")},
         {QStringLiteral("/books/a\nb.txt"), QStringLiteral("/books/a\nb.txt")},
     };
     for (const auto& c : cases)
