@@ -7,7 +7,8 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 install_program
-printf '甲乙丙丁戊己庚辛壬癸' | iconv -f utf-8 -t gb18030 > "$work/novel.txt"
+# Common words, so that the encoding is found surely and no status line moves the panel.
+printf '他说我们的时候到了，这是一个很好的开始。' | iconv -f utf-8 -t gb18030 > "$work/novel.txt"
 printf '[OPTION]\r\ntext2str=4\r\ntext3str=0.5\r\noption10=True\r\nSaveVisible=False\r\nTxtlocked=True\r\n' \
     > "$work/app/Options.ini"
 map_state() { xwininfo -id "$1" | sed -n 's/.*Map State: //p'; }
