@@ -29,13 +29,14 @@ xdotool windowactivate --sync "$reader"
 sleep 0.3
 xdotool key --clearmodifiers alt+q
 sleep 0.5
-# "指定窗口标题栏", by its place in the panel, which sits in the middle of the window.
+# "指定窗口标题栏", by its place in the panel, which sits in the middle of the window (its
+# height without a note: the default global keys are free on openbox).
 geometry=$(xwininfo -id "$reader")
 x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
 y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
 w=$(sed -n 's/.*Width: *//p' <<<"$geometry")
 h=$(sed -n 's/.*Height: *//p' <<<"$geometry")
-xdotool mousemove $((x + w / 2 + 12)) $((y + h / 2 + 28)) click 1
+xdotool mousemove $((x + w / 2 + 12)) $((y + h / 2 + 48)) click 1
 wait_until "the question" yes sh -c "xdotool search --onlyvisible --name '^提醒\$' >/dev/null && echo yes"
 ask=$(question)
 
