@@ -1,3 +1,4 @@
+#include "platform/FileNames.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
@@ -22,7 +23,10 @@ int main(int argc, char* argv[]) {
 
     const program_folder::Folders folders =
         program_folder::choose(QCoreApplication::applicationDirPath());
-    const QString commandLine = lifecycle::commandLineText(app.arguments().mid(1));
+    QStringList arguments; // read as file names are, so that a GBK name opens
+    for (int i = 1; i < argc; ++i)
+        arguments.append(file_names::decode(argv[i]));
+    const QString commandLine = lifecycle::commandLineText(arguments);
     SingleInstance instance(folders.settings);
     if (!instance.claim(lifecycle::commandLineDocument(commandLine))) {
         startup_notification::end(startupId); // the launcher's busy cursor stops here

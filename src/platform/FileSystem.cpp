@@ -1,5 +1,7 @@
 #include "FileSystem.h"
 
+#include "FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -53,8 +56,7 @@ bool writeWhole(int fd, const QByteArray& bytes) {
 
 // A new file beside `target`, created exclusively so that no other file is touched: the
 // target's name, cut where the suffix would take it past a name's limit, then ".qdg<pid>-<n>".
-int createTemporary(const QString& target, QByteArray& name) {
-    const QByteArray path = QFile::encodeName(target);
+int createTemporary(const QByteArray& path, QByteArray& name) {
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = path.left(slash + 1);
     for (int attempt = 0;; ++attempt) {
@@ -94,12 +96,18 @@ void syncFolder(const QByteArray& folder) {
 
 } // namespace
 
+// stat of the file a path names, links followed; false when there is none.
+bool statOf(const QString& path, struct stat& st) {
+    return !path.isEmpty() && ::stat(file_names::encode(path).constData(), &st) == 0;
+}
+
 bool exists(const QString& path) {
-    return !path.isEmpty() && QFileInfo::exists(path);
+    struct stat st {};
+    return statOf(path, st);
 }
 
 QString shortenedName(QString name, int bytes) {
-    while (QFile::encodeName(name).size() > bytes) {
+    while (file_names::encode(name).size() > bytes) {
         name.chop(1);
         if (!name.isEmpty() && name.back().isHighSurrogate())
             name.chop(1);
@@ -108,37 +116,68 @@ QString shortenedName(QString name, int bytes) {
 }
 
 bool isFolder(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    struct stat st {};
+    return statOf(path, st) && S_ISDIR(st.st_mode);
 }
 
 bool isRegularFile(const QString& path) {
     struct stat st {};
     // stat follows links and, unlike open, never waits for a FIFO's writer.
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
-           S_ISREG(st.st_mode);
+    return statOf(path, st) && S_ISREG(st.st_mode);
 }
 
 bool isListableFolder(const QString& path) {
     if (path.isEmpty())
         return false;
-    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    DIR* dir = ::opendir(file_names::encode(path).constData());
     if (!dir)
         return false;
     ::closedir(dir);
     return true;
 }
 
+QStringList entryNames(const QString& folder) {
+    QStringList names;
+    DIR* dir = folder.isEmpty() ? nullptr : ::opendir(file_names::encode(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(file_names::decode(name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
 std::optional<qint64> size(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    struct stat st {};
+    if (!statOf(path, st))
         return std::nullopt;
-    return info.isDir() ? 0 : info.size();
+    return S_ISDIR(st.st_mode) ? 0 : qint64(st.st_size);
+}
+
+bool openForReading(QFile& file, const QString& path) {
+    if (path.isEmpty())
+        return false;
+    // Non-blocking, so a FIFO put in place after a check cannot hang the program; the type is
+    // checked again on the open descriptor.
+    const int fd = ::open(file_names::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 Failure readFailure(const QString& path) {
     if (path.isEmpty())
         return Failure::Missing;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(file_names::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const Failure failure = failureOf(errno);
         return failure == Failure::Missing || failure == Failure::NoPermission ? failure
@@ -155,20 +194,9 @@ std::optional<QByteArray> readAll(const QString& path) {
 }
 
 std::optional<QByteArray> readStart(const QString& path, qint64 length) {
-    if (path.isEmpty())
-        return std::nullopt;
-    // Non-blocking, so a FIFO put in place after a check cannot hang the program; the type is
-    // checked again on the open descriptor.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
     QFile f;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!openForReading(f, path))
         return std::nullopt;
-    }
     QByteArray bytes = length < 0 ? f.readAll() : f.read(length);
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
@@ -178,13 +206,16 @@ std::optional<QByteArray> readStart(const QString& path, qint64 length) {
 Failure writeFile(const QString& path, const QByteArray& bytes, Flush flush) {
     if (path.isEmpty())
         return Failure::Missing;
-    QString target = path;
+    QByteArray target = file_names::encode(path);
     struct stat old {};
-    const bool existed = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    const bool existed = ::stat(target.constData(), &old) == 0;
     if (existed) {
         if (!S_ISREG(old.st_mode))
             return Failure::NotAFile; // never replace a folder, a FIFO or a device
-        target = QFileInfo(path).canonicalFilePath();
+        if (char* real = ::realpath(target.constData(), nullptr)) { // the file a link names
+            target = real;
+            std::free(real);
+        }
     }
     QByteArray temporary;
     const int fd = createTemporary(target, temporary);
@@ -198,7 +229,7 @@ Failure writeFile(const QString& path, const QByteArray& bytes, Flush flush) {
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0) {
+    if (ok && ::rename(temporary.constData(), target.constData()) == 0) {
         if (lock >= 0)
             ::close(lock);
         if (flush == Flush::ToDisk)
@@ -214,7 +245,7 @@ Failure writeFile(const QString& path, const QByteArray& bytes, Flush flush) {
 }
 
 void removeLeftoverTemporaries(const QString& folder) {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(file_names::encode(folder).constData());
     if (!dir)
         return;
     const int dirFd = ::dirfd(dir);
@@ -236,20 +267,20 @@ void removeLeftoverTemporaries(const QString& folder) {
 }
 
 bool remove(const QString& path) {
-    return !path.isEmpty() && QFile::remove(path);
+    return !path.isEmpty() && ::unlink(file_names::encode(path).constData()) == 0;
 }
 
 Failure makeFolder(const QString& path) {
     if (isFolder(path))
         return Failure::None;
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+    if (::mkdir(file_names::encode(path).constData(), 0777) == 0)
         return Failure::None;
     return errno == EEXIST ? Failure::NotAFile : failureOf(errno);
 }
 
 Failure moveNoReplace(const QString& from, const QString& to) {
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
+    const QByteArray src = file_names::encode(from);
+    const QByteArray dst = file_names::encode(to);
     // renameat2 with RENAME_NOREPLACE refuses an existing target atomically; it never copies.
     if (renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
         return Failure::None;

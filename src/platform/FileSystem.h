@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <optional>
+
+class QFile;
 
 // Plain file-system operations the program needs, with the platform's folder separator.
 namespace fs {
@@ -43,10 +46,14 @@ bool isFolder(const QString& path);
 bool isRegularFile(const QString& path);
 // A folder whose entries can be listed.
 bool isListableFolder(const QString& path);
+// The names in a folder, "." and ".." left out, each read as file_names reads it.
+QStringList entryNames(const QString& folder);
 std::optional<qint64> size(const QString& path);
 // Why `path` cannot be opened for reading as a regular file: Missing, NotAFile (a folder,
 // FIFO, device or socket), NoPermission, or Unreadable; None when it can. Never blocks.
 Failure readFailure(const QString& path);
+// Opens a regular file (or a link to one) for reading, on the same terms as readAll.
+bool openForReading(QFile& file, const QString& path);
 // Whole content of a regular file (or a link to one); nullopt for anything else or when it
 // cannot be read. Never blocks on a FIFO, never reads a device.
 std::optional<QByteArray> readAll(const QString& path);

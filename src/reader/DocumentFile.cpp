@@ -27,20 +27,31 @@ void chooseEncoding(ExtraSettings& settings, const QString& path, codec::Encodin
     settings.setValue(ExtraSettings::fileKey(kEncodingsGroup, path), codec::name(encoding));
 }
 
-std::optional<codec::DocumentEncoding> write(const QString& path, const QString& text,
-                                             codec::DocumentEncoding encoding, bool closeLastLine) {
+std::optional<Written> write(const QString& path, const QString& text,
+                             codec::DocumentEncoding encoding, bool closeLastLine,
+                             const QString& codesFrom) {
     if (path.isEmpty())
         return std::nullopt;
-    const QString whole = !closeLastLine || closed(text) ? text : text + QStringLiteral("\r\n");
+    QString whole = !closeLastLine || closed(text) ? text : text + QStringLiteral("\r\n");
     bool held = true;
-    QByteArray bytes = codec::encodeDocument(whole, encoding, &held);
+    // The file replaced holds the codes an unchanged text was read from.
+    const QString previousPath = codesFrom.isEmpty() ? path : codesFrom;
+    const QByteArray previous =
+        codec::hasSecondCodes(encoding.encoding) && fs::isRegularFile(previousPath)
+            ? fs::readAll(previousPath).value_or(QByteArray())
+            : QByteArray();
+    const qsizetype mark = encoding.bom ? codec::byteOrderMark(encoding.encoding).size() : 0;
+    QByteArray bytes = codec::encodeDocumentOver(
+        whole, encoding, QByteArrayView(previous).sliced(std::min(mark, previous.size())), &held);
+    qsizetype replaced = 0;
     if (!held) {
         encoding = codec::kHoldsEverything;
+        replaced = codec::replaceCarriedBytes(whole);
         bytes = codec::encodeDocument(whole, encoding);
     }
     if (!fs::writeAll(path, bytes))
         return std::nullopt;
-    return encoding;
+    return Written{encoding, replaced};
 }
 
 std::optional<QString> backupPath(const QString& document) {

@@ -6,6 +6,7 @@
 #include "Form1.h"
 #include "History.h"
 #include "KeptCopy.h"
+#include "StatusLine.h"
 #include "platform/FileSystem.h"
 #include "shell/Messages.h"
 #include "platform/controls/DocumentView.h"
@@ -82,6 +83,7 @@ bool LoadDocument(Program& program, const QString& path) {
     }
     m.CurrentFile = path;
     m.CurrentEncoding = *encoding;
+    f.statusLine->noteDetection(start.sure);
     view->setSelStart(0);
     if (program.extra().value(kResumeCaretKey, true).toBool())
         if (const std::optional<int> caret = history::RememberedCaret(program, m.CurrentFile))

@@ -76,8 +76,8 @@ DocumentView::FileEnds fileEnds(QFile& file, codec::DocumentEncoding encoding) {
 // the text ends with are left out when `trim`.
 void readRest(const QString& path, qint64 from, codec::DocumentEncoding encoding, bool trim,
               const DocumentView::More& more) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(from))
+    QFile file;
+    if (!fs::openForReading(file, path) || !file.seek(from))
         return;
     const double size = double(std::max<qint64>(1, file.size()));
     QByteArray pending;
@@ -105,8 +105,8 @@ bool openLarge(const QString& path, const FileStart& start, bool trim,
     const qsizetype cut = codec::afterLastLineFeed(encoding.encoding, head);
     if (cut == 0)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!fs::openForReading(file, path))
         return false;
     const QString shown = codec::decode(encoding.encoding, head.first(cut));
     const qsizetype leading = blanksAtStart(shown); // the head ends with a line feed
@@ -155,7 +155,17 @@ FileStart readStart(const QString& path, std::optional<codec::Encoding> chosen) 
         start.unreadable = !bytes;
         start.bytes = bytes.value_or(QByteArray());
     }
-    start.encoding = codec::documentEncoding(start.bytes, chosen);
+    QFile file;
+    if (!chosen && !start.whole && fs::openForReading(file, path)) {
+        // A long English preface or one chapter in another encoding does not decide.
+        const codec::Detection detection = codec::detectEncoding(
+            codec::detectionSample(file.size(), [&file](qint64 offset, qint64 length) {
+                return file.seek(offset) ? file.read(length) : QByteArray();
+            }));
+        chosen = detection.encoding;
+        start.sure = detection.sure;
+    }
+    start.encoding = codec::documentEncoding(start.bytes, chosen, chosen ? nullptr : &start.sure);
     return start;
 }
 
@@ -201,8 +211,8 @@ bool looksBinary(const FileStart& start) {
         codec::decode(start.encoding.encoding, head.sliced(markLength(start.encoding))));
 }
 
-std::optional<codec::DocumentEncoding> save(const QString& path, const DocumentView& view,
-                                            codec::DocumentEncoding encoding) {
+std::optional<document_file::Written> save(const QString& path, const DocumentView& view,
+                                           codec::DocumentEncoding encoding) {
     return document_file::write(path, view.fileText(), encoding, !view.fileEnds().lastLineOpen);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentFile.h"
 #include "platform/codec/Encoding.h"
 
 #include <QString>
@@ -26,8 +27,11 @@ struct FileStart {
     bool whole = true;
     bool unreadable = false; // a folder, or a file that could not be read: no bytes
     codec::DocumentEncoding encoding;
+    bool sure = true; // false where another encoding was nearly as likely
 };
-// `chosen` when the user chose an encoding for the file, else the one its bytes show.
+// `chosen` when the user chose an encoding for the file, else the one its bytes show (those of
+// a large file looked at over its whole length). A folder or a file that cannot be read gives
+// an empty start.
 FileStart readStart(const QString& path, std::optional<codec::Encoding> chosen);
 
 // Reads `path` into the view that `viewFor` picks for its length in bytes, blanks removed
@@ -44,8 +48,8 @@ std::optional<codec::DocumentEncoding> open(const QString& path,
 
 // The view's document into a file as `document_file::write` writes it, with the blanks left
 // out of the view, its last line left open where the file read into the view had it so.
-std::optional<codec::DocumentEncoding> save(const QString& path, const DocumentView& view,
-                                            codec::DocumentEncoding encoding);
+std::optional<document_file::Written> save(const QString& path, const DocumentView& view,
+                                           codec::DocumentEncoding encoding);
 
 // Whether the file's start, decoded as `open` would, is rather a program, a picture or an
 // archive than text.

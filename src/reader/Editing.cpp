@@ -48,21 +48,22 @@ bool writeDocument(Program& program) {
     Form1& f = program.form1();
     if (!replacingReadOnlyAgreed(program))
         return false;
-    const std::optional<codec::DocumentEncoding> written =
+    const std::optional<document_file::Written> written =
         document_text::save(m.CurrentFile, *f.activeView(), m.CurrentEncoding);
     if (!written) {
         program.platform.dialogs.message(&f, fileNotSavedMessage());
         return false;
     }
-    if (*written != m.CurrentEncoding) {
-        program.platform.dialogs.message(
-            &f, {u'“' + QFileInfo(m.CurrentFile).fileName() + QStringLiteral("”中有") +
-                     codec::name(m.CurrentEncoding.encoding) +
-                     QStringLiteral("编码容不下的字符，已改用") + codec::name(written->encoding) +
-                     QStringLiteral("保存。"),
-                 QStringLiteral("青灯阁")});
-        m.CurrentEncoding = *written;
-        document_file::chooseEncoding(program.extra(), m.CurrentFile, written->encoding);
+    if (written->encoding != m.CurrentEncoding) {
+        QString text = u'“' + QFileInfo(m.CurrentFile).fileName() + QStringLiteral("”中有") +
+                       codec::name(m.CurrentEncoding.encoding) +
+                       QStringLiteral("编码容不下的字符，已改用") +
+                       codec::name(written->encoding.encoding) + QStringLiteral("保存。");
+        if (written->replaced > 0)
+            text += QStringLiteral("其中%1个无法识别的字节已换成“\uFFFD”。").arg(written->replaced);
+        program.platform.dialogs.message(&f, {text, QStringLiteral("青灯阁")});
+        m.CurrentEncoding = written->encoding;
+        document_file::chooseEncoding(program.extra(), m.CurrentFile, written->encoding.encoding);
     }
     m.TextDirty = false;
     f.setWindowTitle(m.CurrentFile);

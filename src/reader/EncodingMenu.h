@@ -6,8 +6,8 @@
 
 class Program;
 
-// The "编码" submenu of the Format menu: the document's encoding checked, and reopening the
-// document in another one.
+// The "编码" submenu of the Format menu: the document's encoding checked, reopening the
+// document in another one, and saving a copy in another one.
 namespace encoding_menu {
 
 QString caption(codec::Encoding encoding);
@@ -16,5 +16,10 @@ void ShowChecks(Program& program);
 // Reopens the document in `encoding` (asking first about unsaved edits) and remembers the
 // choice for its file. An untitled text is saved in it.
 void Choose(Program& program, codec::Encoding encoding);
+// "另存为其他编码…": the text into a file the user names, in `encoding`, the document staying
+// as it is. As with every save no character becomes "?": a text the encoding cannot hold is
+// written in UTF-8 instead. Bytes the document's encoding could not read become U+FFFD in
+// another encoding. The reader says what it wrote.
+void SaveCopy(Program& program, codec::Encoding encoding);
 
 } // namespace encoding_menu

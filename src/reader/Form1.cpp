@@ -126,6 +126,9 @@ void Form1::connectCommands() {
     for (size_t i = 0; i < Bianmax.size(); ++i)
         connect(Bianmax[i], &QAction::triggered, this,
                 [this, i] { encoding_menu::Choose(program_, codec::kEncodings[i]); });
+    for (size_t i = 0; i < saveCopyIn.size(); ++i)
+        connect(saveCopyIn[i], &QAction::triggered, this,
+                [this, i] { encoding_menu::SaveCopy(program_, codec::kEncodings[i]); });
     connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);
     connect(&program_.platform.tray, &Tray::vanished, this, [this] {
         if (!program_.bossKey().concealed()) // the boss key brings it back, reachable
@@ -272,6 +275,10 @@ void Form1::buildMenus() {
         Bianmax[i]->setCheckable(true);
         oneEncoding->addAction(Bianmax[i]);
     }
+    Bianma->addSeparator();
+    saveCopyMenu = Bianma->addMenu(QStringLiteral("另存为其他编码…"));
+    for (size_t i = 0; i < saveCopyIn.size(); ++i)
+        saveCopyIn[i] = item(saveCopyMenu, encoding_menu::caption(codec::kEncodings[i]));
 
     Edit = bar->addMenu(QStringLiteral("编辑(&E)"));
     Undo = item(Edit, QStringLiteral("撤销(&U)"));

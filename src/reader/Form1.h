@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ShiftTap.h"
+#include "platform/codec/Encoding.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -60,8 +61,10 @@ class Form1 final : public QMainWindow {
     QAction* Fcuti;
     QAction* Fcolor;
     QAction* Bcolor;
-    QMenu* Bianma;                   // "编码": the document's encoding
-    std::array<QAction*, 7> Bianmax; // in codec::kEncodings order
+    QMenu* Bianma;                                             // "编码": the document's encoding
+    std::array<QAction*, codec::kEncodings.size()> Bianmax;    // in codec::kEncodings order
+    QMenu* saveCopyMenu;                                       // "另存为其他编码…"
+    std::array<QAction*, codec::kEncodings.size()> saveCopyIn; // in codec::kEncodings order
     QMenu* Edit;
     QAction* Undo;
     QAction* Redo;

@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "ReadingPlace.h"
 #include "ReadingProgress.h"
+#include "platform/codec/Encoding.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/DocumentView.h"
 #include "shell/Program.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTime>
+#include <QToolButton>
 
 namespace {
 
@@ -24,6 +26,12 @@ StatusLine::StatusLine(Program& program, Form1& form1)
     bar->setSizeGripEnabled(false);
     label_ = new QLabel(bar);
     bar->addWidget(label_, 1);
+    encoding_ = new QToolButton(bar);
+    encoding_->setAutoRaise(true);
+    encoding_->setMenu(form1.Bianma);
+    encoding_->setPopupMode(QToolButton::InstantPopup);
+    encoding_->setToolTip(QStringLiteral("文档的编码：点此改用其他编码"));
+    bar->addPermanentWidget(encoding_);
     bar->hide();
     timer_.setInterval(1000); // the time of day and a caret moved by safe reading or the keys
     connect(&timer_, &QTimer::timeout, this, &StatusLine::refresh);
@@ -41,6 +49,7 @@ bool StatusLine::shown() const {
 }
 
 void StatusLine::setShown(bool shown) {
+    shownForEncoding_ = false;
     form1_.statusBar()->setVisible(shown);
     if (shown) {
         refresh();
@@ -50,6 +59,21 @@ void StatusLine::setShown(bool shown) {
     }
     if (program_.extra().value(kShownKey, false).toBool() != shown)
         program_.extra().setValue(kShownKey, shown);
+}
+
+void StatusLine::noteDetection(bool sure) {
+    unsure_ = !sure;
+    const bool shownByUser = program_.extra().value(kShownKey, false).toBool();
+    if (unsure_ && !shownByUser && !shown()) {
+        shownForEncoding_ = true;
+        form1_.statusBar()->show();
+        timer_.start();
+    } else if (!unsure_ && shownForEncoding_) {
+        shownForEncoding_ = false;
+        form1_.statusBar()->hide();
+        timer_.stop();
+    }
+    refresh();
 }
 
 QString StatusLine::text() const {
@@ -72,6 +96,10 @@ void StatusLine::refresh() {
         if (!part.isEmpty())
             shown.append(part);
     label_->setText(shown.join(QStringLiteral("　　")));
+    const bool document = !program_.m.CurrentFile.isEmpty();
+    encoding_->setVisible(document);
+    encoding_->setText(codec::name(program_.m.CurrentEncoding.encoding) +
+                       (unsure_ ? QStringLiteral("（自动识别，可能不对）") : QString()));
     // The line wears the page's colours, so a theme covers the whole window.
     appearance::paint(f.statusBar(), QPalette::Window, view->backColor());
     appearance::paint(label_, QPalette::WindowText, view->foreColor());

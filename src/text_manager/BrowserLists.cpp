@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -108,7 +109,8 @@ void FolderList::fill() {
 }
 
 FileList::FileList(QWidget* parent, const QString& pattern)
-    : QListWidget(parent), pattern_(pattern) {
+    : QListWidget(parent),
+      pattern_(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive)) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
@@ -124,7 +126,7 @@ bool FileList::setFileName(const QString& name) {
     if (fs::isFolder(name))
         return setPath(name);
     const QFileInfo info(name);
-    if (!info.isFile() || !setPath(info.absolutePath()))
+    if (!fs::isRegularFile(name) || !setPath(info.absolutePath()))
         return false;
     for (int i = 0; i < count(); ++i)
         item(i)->setSelected(item(i)->text() == info.fileName());
@@ -136,10 +138,11 @@ void FileList::refresh() {
     if (path_.isEmpty())
         return;
     // Regular files only (or links to them): FIFOs and devices are never offered for reading.
-    const QDir dir(path_, pattern_, QDir::NoSort, QDir::Files | QDir::Hidden);
+    // Names are read as bytes, so that GBK names show readable and can be opened.
+    const QDir dir(path_);
     QStringList names;
-    for (const QString& name : dir.entryList())
-        if (fs::isRegularFile(dir.filePath(name)))
+    for (const QString& name : fs::entryNames(path_))
+        if (pattern_.match(name).hasMatch() && fs::isRegularFile(dir.filePath(name)))
             names.append(name);
     addItems(sortedNaturally(names));
 }

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QRegularExpression>
 
 // The drive, folder and file lists of the text-management window. Setting a value from code
 // raises change() as a user's choice does; a value that cannot be shown is refused (false).
@@ -57,5 +58,5 @@ class FileList final : public QListWidget {
 
   private:
     QString path_;
-    QString pattern_;
+    QRegularExpression pattern_;
 };

@@ -75,16 +75,18 @@ std::optional<QList<merging::Source>> readSources(Program& program, const QStrin
     return read;
 }
 
-// The completion message; it names the sources whose text was converted.
+// The completion message; it names the sources whose text was converted, and those with
+// bytes that stood for no character.
 QString mergedNotice(const merging::Merged& merged) {
-    const QString notice = QStringLiteral("文本合并完毕,请继续阅读");
-    if (merged.converted.isEmpty())
-        return notice;
-    QStringList names;
-    for (const QString& name : merged.converted)
-        names.append(quoted(name));
-    return notice + QStringLiteral("\n\n合并后的文件是") + codec::name(merged.encoding.encoding) +
-           QStringLiteral("编码，以下文件已转换：\n") + names.join(u'\n');
+    QString notice = QStringLiteral("文本合并完毕,请继续阅读");
+    if (!merged.converted.isEmpty()) {
+        QStringList names;
+        for (const QString& name : merged.converted)
+            names.append(quoted(name));
+        notice += QStringLiteral("\n\n合并后的文件是") + codec::name(merged.encoding.encoding) +
+                  QStringLiteral("编码，以下文件已转换：\n") + names.join(u'\n');
+    }
+    return notice + replacedNotice(merged.replaced);
 }
 
 } // namespace

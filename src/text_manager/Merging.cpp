@@ -12,17 +12,27 @@ Merged joinIn(const QList<Source>& sources, codec::DocumentEncoding encoding, bo
     merged.encoding = encoding;
     if (encoding.bom)
         merged.bytes = codec::byteOrderMark(encoding.encoding).toByteArray();
-    for (const Source& source : sources) {
+    for (qsizetype k = 0; k < sources.size(); ++k) {
+        const Source& source = sources[k];
         const qsizetype mark =
             source.encoding.bom ? codec::byteOrderMark(source.encoding.encoding).size() : 0;
         const QByteArrayView body = QByteArrayView(source.bytes).sliced(mark);
+        qsizetype replaced = 0;
         if (source.encoding.encoding == encoding.encoding) {
-            merged.bytes += body;
-            continue;
+            const qsizetype cut =
+                k + 1 < sources.size() ? body.size() % codec::codeUnitBytes(encoding.encoding) : 0;
+            merged.bytes += body.chopped(cut);
+            for (qsizetype i = 0; i < cut; ++i)
+                merged.bytes += codec::encode(encoding.encoding, u"\uFFFD");
+            replaced = cut;
+        } else {
+            QString text = codec::decode(source.encoding.encoding, body);
+            replaced = codec::replaceCarriedBytes(text);
+            merged.bytes += codec::encode(encoding.encoding, text, &held);
+            merged.converted.append(source.name);
         }
-        merged.bytes +=
-            codec::encode(encoding.encoding, codec::decode(source.encoding.encoding, body), &held);
-        merged.converted.append(source.name);
+        if (replaced > 0)
+            merged.replaced.append({source.name, replaced});
     }
     return merged;
 }

@@ -40,6 +40,16 @@ QString failureLines(const QList<std::pair<QString, fs::Failure>>& failed) {
     return lines.join(u'\n');
 }
 
+QString replacedNotice(const QList<merging::Replaced>& replaced) {
+    if (replaced.isEmpty())
+        return {};
+    QStringList lines;
+    for (const merging::Replaced& r : replaced)
+        lines.append(quoted(r.name) + QStringLiteral("（%1处）").arg(r.count));
+    return QStringLiteral("\n\n以下文件中有无法识别的字节，转换时已换成“\uFFFD”：\n") +
+           lines.join(u'\n');
+}
+
 void refresh(Form2& f2) {
     f2.Dir1->setPath(f2.Dir1->path());
     f2.File1->refresh();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Merging.h"
 #include "platform/FileSystem.h"
 
 #include <QList>
@@ -23,6 +24,9 @@ QString nameOf(const QString& path); // the part after the last separator
 QString quoted(const QString& name); // “name”
 // "“a.txt”（磁盘已满）" lines for the files an operation left as they were.
 QString failureLines(const QList<std::pair<QString, fs::Failure>>& failed);
+
+// "\n\n以下文件中无法识别的字节已换成“�”：…" naming each file and how many; empty when none.
+QString replacedNotice(const QList<merging::Replaced>& replaced);
 
 // The folder and file lists shown again, so that new and moved files show.
 void refresh(Form2& f2);

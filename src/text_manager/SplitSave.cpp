@@ -58,9 +58,11 @@ void SplitSave(Program& program) {
                     [&](codec::DocumentEncoding e) { return e.encoding == first.encoding; });
     const codec::DocumentEncoding encoding =
         oneEncoding || codec::holds(first.encoding, c->text) ? first : codec::kHoldsEverything;
+    QList<merging::Replaced> replaced;
+    const QString text = textIn(*c, encoding.encoding, replaced);
     // Parts are copies of text the sources still hold: waiting for the disk after each one
     // would make thousands of parts take a minute.
-    splitter::PartCutter cutter(c->text, *length);
+    splitter::PartCutter cutter(text, *length);
     qint64 k = 0;
     for (QString body; cutter.next(body);) {
         ++k;
@@ -76,7 +78,7 @@ void SplitSave(Program& program) {
             return;
         }
     }
-    done(program, QStringLiteral("文本分割完毕,请继续阅读"));
+    done(program, QStringLiteral("文本分割完毕,请继续阅读") + replacedNotice(replaced));
     f2.Dir1->setPath(folder);
     refresh(f2);
 }

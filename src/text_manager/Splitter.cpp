@@ -15,6 +15,9 @@ constexpr QChar kFullStop = QChar(0x3002);
 // The maker's address would follow "精心制作！"; this program has none to name.
 const QString kFooter = QStringLiteral(
     "<<<‘青灯阁’阅读器为您分割，安全第一，方便快捷，实用至上。“林间客”精心制作！>>>");
+// The same line for code pages without simplified characters (Big5), never written as "?".
+const QString kTraditionalFooter = QStringLiteral(
+    "<<<‘青燈閣’閱讀器為您分割，安全第一，方便快捷，實用至上。“林間客”精心製作！>>>");
 
 } // namespace
 
@@ -75,12 +78,16 @@ QStringList SplitIntoParts(const QString& text, int partLength) {
     return bodies;
 }
 
-QString partFileText(const QString& body) {
-    return body + QStringLiteral("\r\n") + kFooter + QStringLiteral("\r\n");
+QString closingLine(codec::Encoding encoding) {
+    return codec::holds(encoding, kFooter) ? kFooter : kTraditionalFooter;
+}
+
+QString partFileText(const QString& body, codec::Encoding encoding) {
+    return body + QStringLiteral("\r\n") + closingLine(encoding) + QStringLiteral("\r\n");
 }
 
 QByteArray partFileBytes(const QString& body, codec::DocumentEncoding encoding) {
-    return codec::encodeDocument(partFileText(body), encoding);
+    return codec::encodeDocument(partFileText(body, encoding.encoding), encoding);
 }
 
 QString sizeEstimate(double charactersPerPart) {

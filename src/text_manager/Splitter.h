@@ -44,8 +44,11 @@ class PartCutter final {
 // The bodies of all parts (see PartCutter).
 QStringList SplitIntoParts(const QString& text, int partLength);
 
+// The footer line every part ends with, in traditional characters where `encoding` has no
+// simplified ones.
+QString closingLine(codec::Encoding encoding);
 // A part file's text: the body, a line end, the footer line, a line end.
-QString partFileText(const QString& body);
+QString partFileText(const QString& body, codec::Encoding encoding = codec::Encoding::Gb18030);
 // A part file's bytes in the source's encoding, byte-order mark included.
 QByteArray partFileBytes(const QString& body, codec::DocumentEncoding encoding);
 

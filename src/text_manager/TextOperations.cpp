@@ -4,6 +4,7 @@
 #include "Form2.h"
 #include "OperationNotices.h"
 #include "platform/FileSystem.h"
+#include "platform/codec/Codec.h"
 #include "platform/controls/DocumentView.h"
 #include "reader/DocumentFile.h"
 #include "reader/Editing.h"
@@ -45,12 +46,29 @@ std::optional<Collected> CollectSelectedText(Program& program, Mode mode) {
             c.unreadable.append(name);
         const codec::DecodedText document = codec::decodeDocument(
             bytes.value_or(QByteArray()), document_file::chosenEncoding(program.extra(), path));
+        c.starts.append(c.text.size());
+        c.names.append(name);
         c.text += document.text;
         c.encodings.append(document.encoding);
         if (mode == Mode::MergeRead)
             c.text += QStringLiteral("\r\n");
     }
     return c;
+}
+
+QString textIn(const Collected& c, codec::Encoding encoding, QList<merging::Replaced>& replaced) {
+    QString text = c.text;
+    for (qsizetype k = 0; k < c.starts.size(); ++k) {
+        if (c.encodings[k].encoding == encoding)
+            continue;
+        const qsizetype end = k + 1 < c.starts.size() ? c.starts[k + 1] : text.size();
+        QString piece = text.sliced(c.starts[k], end - c.starts[k]);
+        if (const qsizetype count = codec::replaceCarriedBytes(piece)) {
+            text.replace(c.starts[k], piece.size(), piece);
+            replaced.append({c.names[k], count});
+        }
+    }
+    return text;
 }
 
 void OpenTextManager(Program& program) {
@@ -96,7 +114,10 @@ void MergeRead(Program& program) {
         tell(program, QStringLiteral("以下文件无法读取，未能显示：\n") + c->unreadable.join(u'\n'));
     m.CurrentFile = c->lastPath;
     m.CurrentEncoding = c->encodings.last(); // saved over the last file, as read from it
-    const QString text = rules::trimBlanks(c->text);
+    if (f2.HideAfterRead)
+        m.CurrentEncoding = {};        // an untitled text
+    QList<merging::Replaced> replaced; // shown as U+FFFD: they would be wrong bytes when saved
+    const QString text = rules::trimBlanks(textIn(*c, m.CurrentEncoding.encoding, replaced));
     const bool large = c->sizeTotal > kLargestSmallClass;
     f.showView(large)->setText(text);
     (large ? f.Text1 : f.text12)->setText(QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Merging.h"
 #include "platform/codec/Encoding.h"
 
 #include <QList>
@@ -23,7 +24,13 @@ struct Collected {
     int sizeTotal = 0;                        // kilobyte size classes, summed
     QStringList unreadable;                   // names of the selected files that could not be read
     QList<codec::DocumentEncoding> encodings; // each file's, in list order
+    QStringList names;                        // each file's
+    QList<qsizetype> starts;                  // where each file's text starts in `text`
 };
+
+// The collected text for writing in `encoding`: bytes of a file in another encoding that its
+// own could not read stand for nothing there and become U+FFFD, counted in `replaced`.
+QString textIn(const Collected& c, codec::Encoding encoding, QList<merging::Replaced>& replaced);
 
 // Reads the selected files of File1; nullopt when nothing is selected.
 std::optional<Collected> CollectSelectedText(Program& program, Mode mode);

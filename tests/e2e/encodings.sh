@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Novels in UTF-8, UTF-16 (with and without a byte-order mark), Big5 and GB18030 open right
-# without being told: safe reading shows their characters in another window's title, and
-# saving the unchanged document from the menu gives back its bytes.
+# Novels in UTF-8, UTF-16 (with and without a byte-order mark), Big5, Big5-HKSCS and GB18030
+# open right without being told: safe reading shows their characters (十 and 卅 among them,
+# which Big5 has two codes for) in another window's title, and saving the unchanged document
+# from the menu gives back its bytes. A file named in GBK bytes opens from the command line.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop
@@ -10,7 +11,7 @@ printf '[OPTION]\r\ntext2str=4\r\ntext3str=0.5\r\noption10=True\r\nSaveVisible=T
     > "$work/app/Options.ini"
 
 text=""
-for _ in $(seq 20); do text+="甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"; done
+for _ in $(seq 20); do text+="甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉十卅"; done
 is_step() { # window: a step is four characters of the novel
     local t
     t=$(any_title "$1")
@@ -18,7 +19,7 @@ is_step() { # window: a step is four characters of the novel
 }
 
 open_foreign_window a "窗口A"
-for encoding in UTF-8 UTF-16 UTF-16BE BIG5 GB18030; do
+for encoding in UTF-8 UTF-16 UTF-16BE BIG5 BIG5-HKSCS GB18030; do
     # iconv's UTF-16 writes a byte-order mark, its UTF-16BE none.
     printf '%s\r\n' "$text" | iconv -f utf-8 -t "$encoding" > "$work/novel.txt"
     cp "$work/novel.txt" "$work/original.txt"
@@ -48,4 +49,12 @@ for encoding in UTF-8 UTF-16 UTF-16BE BIG5 GB18030; do
     cmp "$work/novel.txt" "$work/original.txt" || fail "$encoding: the saved file differs"
     close_as_user "$reader" || fail "$encoding: exit status $?"
 done
+# 第1章.txt with its name in GBK bytes, as unzipped from a Windows archive.
+gbk_name=$(printf '第1章.txt' | iconv -f utf-8 -t gbk)
+printf '%s\r\n' "$text" > "$work/$gbk_name"
+start_program "$work/$gbk_name"
+reader=$(wait_for_window)
+wait_until "a GBK file name: opened and shown readable" yes \
+    bash -c "xdotool getwindowname $reader | grep -q '第1章.txt' && echo yes"
+close_as_user "$reader" || fail "GBK file name: exit status $?"
 echo "e2e encodings: ok"

@@ -8,10 +8,12 @@
 #include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
+#include "reader/StatusLine.h"
 #include "shell/Lifecycle.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -27,6 +29,9 @@ const QString kChapter =
 const QString kTraditional =
     QStringLiteral("第一章 青燈\r\n　　夜深了，青燈下的書頁翻了又翻，窗外的風吹過竹林，沙沙作響。"
                    "他放下筆，揉了揉眼睛，想起了遠方的故人。\r\n");
+// 十 and 卅 each in their rare code and their everyday one, then box drawing from both rows.
+const QByteArray big5Twins = codec::encode(Encoding::Big5, kTraditional) +
+                             "\xA2\xCC\xA4\x51\xA2\xCE\xA4\xCA\xF9\xF9\xA2\xA4\xF9\xFE\r\n";
 
 class Encodings : public ProgramFixture {
   protected:
@@ -58,6 +63,8 @@ TEST_F(Encodings, AnUnchangedDocumentSavesBackItsBytesInEveryEncoding) {
         {"UTF-16BE without BOM", in(Encoding::Utf16Be, kChapter), Encoding::Utf16Be, {}},
         {"UTF-32BE with BOM", in(Encoding::Utf32Be, kChapter, true), Encoding::Utf32Be, {}},
         {"Big5", in(Encoding::Big5, kTraditional), Encoding::Big5, {}},
+        {"Big5, both codes of 十 and 卅 and the box-drawing row", big5Twins, Encoding::Big5, {}},
+        {"3 MB Big5, both codes of 十 and 卅", big5Twins.repeated(18000), Encoding::Big5, {}},
         {"GB18030 twins, noncharacters, a bad byte", gbOdd, Encoding::Gb18030, {}},
         {"lone line feeds",
          in(Encoding::Utf8, QStringLiteral("第一章\n正文\n")),
@@ -105,6 +112,15 @@ TEST_F(Encodings, AnUnchangedDocumentSavesBackItsBytesInEveryEncoding) {
             loader::LoadDocument(*program, file("book.txt"));
         }
     }
+}
+
+TEST_F(Encodings, Big5TwinsReadAsTheirCharactersAndKeepTheirCodesAroundAnEdit) {
+    open(QStringLiteral("book.txt"), big5Twins);
+    EXPECT_TRUE(f().Text1->text().endsWith(QStringLiteral("十十卅卅══▓\r\n")));
+    f().Text1->setSelStart(0);
+    f().Text1->setSelText(QStringLiteral("十"));
+    f().Save->trigger();
+    EXPECT_EQ(readFile("book.txt"), "\xA4\x51" + big5Twins); // typed: the everyday code
 }
 
 TEST_F(Encodings, BlanksLeftOutOfTheViewGoBackAroundAnEditedTextAndOnlyThere) {
@@ -155,6 +171,61 @@ TEST_F(Encodings, ATextItsEncodingCannotHoldIsSavedInUtf8AndSaysSo) {
     EXPECT_EQ(program->m.CurrentEncoding, (codec::DocumentEncoding{Encoding::Utf8, false}));
     EXPECT_EQ(document_file::chosenEncoding(program->extra(), path), Encoding::Utf8);
     EXPECT_FALSE(program->m.TextDirty);
+}
+
+TEST_F(Encodings, BytesBig5CouldNotReadBecomeReplacementCharactersInUtf8AndTheCountIsSaid) {
+    const QString path =
+        open(QStringLiteral("book.txt"), in(Encoding::Big5, kTraditional) + "\xFF\x80\r\n");
+    document_file::chooseEncoding(program->extra(), path, Encoding::Big5);
+    f().Text1->setSelStart(0);
+    f().Text1->setSelText(QStringLiteral("这"));
+    f().Save->trigger();
+    EXPECT_EQ(readFile("book.txt"),
+              (QStringLiteral("这") + kTraditional + QStringLiteral("\uFFFD\uFFFD\r\n")).toUtf8());
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_TRUE(fake.dialogs.messages[0].text.endsWith(
+        QStringLiteral("其中2个无法识别的字节已换成“\uFFFD”。")))
+        << fake.dialogs.messages[0].text.toStdString();
+}
+
+TEST_F(Encodings, ACopyInAnotherEncodingFollowsTheSameRulesAndLeavesTheDocumentAsItIs) {
+    const QByteArray bytes = big5Twins + "\xFF\r\n";
+    const QString path = open(QStringLiteral("book.txt"), bytes);
+    fake.dialogs.fileAnswers.enqueue(file("copy-utf8.txt"));
+    f().saveCopyIn[1]->trigger(); // UTF-8
+    EXPECT_EQ(readFile("copy-utf8.txt"),
+              (codec::decode(Encoding::Big5, big5Twins) + QStringLiteral("\uFFFD\r\n")).toUtf8());
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_EQ(fake.dialogs.messages[0].text,
+              QStringLiteral(
+                  "已将副本存为“copy-utf8.txt”，UTF-8编码。其中1个无法识别的字节已换成“\uFFFD”。"));
+
+    fake.dialogs.fileAnswers.enqueue(file("copy-big5.txt")); // its own encoding: byte for byte
+    f().saveCopyIn[6]->trigger();
+    EXPECT_EQ(readFile("copy-big5.txt"), bytes);
+
+    fake.dialogs.fileAnswers.enqueue(file("copy-utf16"));
+    f().saveCopyIn[2]->trigger(); // UTF-16LE, with a mark so that it is recognised
+    EXPECT_EQ(readFile("copy-utf16.txt"),
+              in(Encoding::Utf16Le,
+                 codec::decode(Encoding::Big5, big5Twins) + QStringLiteral("\uFFFD\r\n"), true));
+
+    EXPECT_EQ(program->m.CurrentFile, path);
+    EXPECT_EQ(program->m.CurrentEncoding.encoding, Encoding::Big5);
+    EXPECT_EQ(readFile("book.txt"), bytes);
+}
+
+TEST_F(Encodings, AGuessedEncodingShowsInTheStatusLineWhichOpensTheEncodingMenu) {
+    open(QStringLiteral("short.txt"), codec::encode(Encoding::Big5, QStringLiteral("說話")));
+    EXPECT_EQ(program->m.CurrentEncoding.encoding, Encoding::Big5);
+    EXPECT_TRUE(f().statusLine->shown());
+    EXPECT_TRUE(f().statusLine->encodingButton()->text().startsWith(QStringLiteral("Big5")));
+    EXPECT_EQ(f().statusLine->encodingButton()->menu(), f().Bianma);
+
+    open(QStringLiteral("book.txt"), in(Encoding::Gb18030, kChapter.repeated(20)));
+    EXPECT_FALSE(f().statusLine->shown()); // sure: the line goes again, as the user had it
+    f().statusLineItem->trigger();
+    EXPECT_EQ(f().statusLine->encodingButton()->text(), QStringLiteral("GB18030"));
 }
 
 TEST_F(Encodings, AnUntitledTextIsSavedInGb18030) {

@@ -24,9 +24,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,6 +165,49 @@ TEST_F(TextManager, MergeSaveJoinsTheBytesAndBacksUpTheSources) {
     EXPECT_EQ(listed(), QStringList{QString::fromUtf8("合并.txt")});
     EXPECT_EQ(fake.dialogs.messages.last().text, QStringLiteral("文本合并完毕,请继续阅读"));
     EXPECT_EQ(program->m.CurrentFile, QString());
+}
+
+TEST_F(TextManager, FilesWithGbkNamesAreListedReadableAndMergedWithTheRest) {
+    // Unzipped from a Windows archive: 第1章.txt and 第2章.txt named in GBK bytes.
+    for (const QByteArray& name :
+         {QByteArray("\xB5\xDA\x31\xD5\xC2.txt"), QByteArray("\xB5\xDA\x32\xD5\xC2.txt")}) {
+        const QByteArray raw = QFile::encodeName(folder) + '/' + name;
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, name.constData() + 2, 1), 1); // the chapter's number
+        ::close(fd);
+    }
+    put("第3章.txt", "3");
+    browse();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("第1章.txt"), QStringLiteral("第2章.txt"),
+                                     QStringLiteral("第3章.txt")}));
+    f2().Check2->setChecked(false); // the sources stay
+    f2().Check1->setChecked(true);  // 全部选择
+    fake.dialogs.fileAnswers.enqueue(folder + QStringLiteral("/合并.txt"));
+    f2().Command1->click();
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/合并.txt")), QByteArray("123"));
+
+    // Opened by the reader under its readable name.
+    loader::LoadDocument(*program, folder + QStringLiteral("/第1章.txt"));
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("1"));
+}
+
+TEST_F(TextManager, MergeSaveWritesBytesThatReadAsNothingAsReplacementCharactersAndCountsThem) {
+    put("1.txt",
+        codec::encodeDocument(QStringLiteral("第一章\r\n"), {codec::Encoding::Utf16Le, true}));
+    put("2.txt", codec::encode(codec::Encoding::Gb18030, QStringLiteral("第二章 残\r\n")) + "\xB2");
+    put("3.txt",
+        codec::encodeDocument(QStringLiteral("第三章\r\n"), {codec::Encoding::Utf16Le, true}));
+    browse();
+    select({"1.txt", "2.txt", "3.txt"});
+    fake.dialogs.fileAnswers.enqueue(folder + QStringLiteral("/all.txt"));
+    f2().Command1->click();
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/all.txt")),
+              codec::encodeDocument(QStringLiteral("第一章\r\n第二章 残\r\n\uFFFD第三章\r\n"),
+                                    {codec::Encoding::Utf16Le, true}));
+    EXPECT_TRUE(fake.dialogs.messages.last().text.endsWith(
+        QStringLiteral("以下文件中有无法识别的字节，转换时已换成“\uFFFD”：\n“2.txt”（1处）")))
+        << fake.dialogs.messages.last().text.toStdString();
 }
 
 TEST_F(TextManager, MergeSaveReplacesAFileWithoutTheSuffixOnlyWhenTheUserSaysSo) {
@@ -374,6 +419,38 @@ TEST_F(TextManager, SplitWritesNumberedPartsIntoAFolderNamedAfterTheLastFile) {
     f2().Command3[1]->click();
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/d2/1.txt")),
               splitter::partFileText((traditional + simplified).left(5000)).toUtf8());
+
+    // A Big5 novel alone: parts in Big5, bodies byte for byte, a closing line Big5 holds.
+    const QByteArray novel = codec::encode(codec::Encoding::Big5, traditional.repeated(2)) + "\xFF";
+    put("e.txt", novel);
+    browse();
+    select({"e.txt"});
+    f2().Command3[1]->click();
+    const QByteArray part = bytesOf(folder + QStringLiteral("/e/1.txt"));
+    EXPECT_FALSE(part.contains('?'));
+    EXPECT_TRUE(part.startsWith(novel.left(2000)));
+    EXPECT_TRUE(codec::decode(codec::Encoding::Big5, part)
+                    .endsWith(QStringLiteral("。\r\n") +
+                              splitter::closingLine(codec::Encoding::Big5) +
+                              QStringLiteral("\r\n")));
+    EXPECT_TRUE(bytesOf(folder + QStringLiteral("/e/2.txt")).contains("\xFF\r\n"));
+    EXPECT_TRUE(splitter::closingLine(codec::Encoding::Big5).contains(QStringLiteral("青燈閣")));
+}
+
+TEST_F(TextManager, SplitIntoAnotherEncodingWritesUnreadableBytesAsReplacementCharactersAndSaysSo) {
+    const QString traditional = QStringLiteral("青燈下的書頁。").repeated(400);
+    put("f1.txt", codec::encode(codec::Encoding::Big5, traditional) + "\xFF\x80");
+    put("f2.txt", codec::encode(codec::Encoding::Gb18030, QStringLiteral("这里").repeated(1500)));
+    browse();
+    select({"f1.txt", "f2.txt"});
+    f2().Command3[1]->click();
+    const QByteArray part = bytesOf(folder + QStringLiteral("/f2/1.txt"));
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = strict(part);
+    EXPECT_FALSE(strict.hasError());
+    EXPECT_TRUE(text.contains(QStringLiteral("。\uFFFD\uFFFD这里")));
+    EXPECT_TRUE(fake.dialogs.messages.last().text.contains(QStringLiteral("“f1.txt”（2处）")))
+        << fake.dialogs.messages.last().text.toStdString();
 }
 
 TEST_F(TextManager, PartSizeBoxShowsItsEstimate) {

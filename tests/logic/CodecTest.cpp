@@ -1,5 +1,6 @@
 #include "platform/codec/Codec.h"
 #include "platform/codec/Detect.h"
+#include "platform/codec/Escape.h"
 
 #include <QList>
 #include <QRandomGenerator>
@@ -34,6 +35,17 @@ const QString kNovel = QStringLiteral(
 const QString kTraditional = QStringLiteral(
     "第一章 青燈\r\n　　夜深了，青燈下的書頁翻了又翻，窗外的風吹過竹林，沙沙作響。他放下筆，"
     "揉了揉眼睛，想起了遠方的故人。\r\n　　「明日再讀吧。」他自言自語道。\r\n");
+
+const QString kBoxesAndKana =
+    QStringLiteral("┌────────┬────────┐\r\n│　カタカナ　│　ひらがな　│\r\n├────────┼────────┤\r\n"
+                   "│　ミコト　　│　さくら　　│\r\n└────────┴────────┘\r\n━━━━━━━━━━━━━━━━\r\n");
+const QString kOneLine = QStringLiteral("說話的時候，他看著窗外的竹林，久久不語。");
+const QString kNumbered =
+    QStringLiteral("1．我们今天去公园散步。\r\n2．他说明天会下雨。\r\n3．这本书很有意思。\r\n"
+                   "4．妈妈在厨房做饭。\r\n5．学生们都在认真读书。\r\n6．天气越来越冷了。\r\n");
+const QString kHongKong =
+    QStringLiteral("佢哋喺茶餐廳食咗個菠蘿包，飲咗杯凍奶茶，話今晚唔返屋企食飯喇。\r\n"
+                   "嗰個後生仔成日喺度諗嘢，冇乜人知佢諗緊乜。\r\n");
 
 struct Fixture {
     const char* name;
@@ -84,6 +96,33 @@ QList<Fixture> fixtures() {
          false, QStringLiteral("這是一個短句。")},
         {"pure ASCII", "Chapter 1\r\nIt was night.\r\n", Encoding::Gb18030, false,
          QStringLiteral("Chapter 1")},
+        {"UTF-16LE without BOM, box drawing and kana", iconvFromUtf8(kBoxesAndKana, "UTF-16LE"),
+         Encoding::Utf16Le, false, kBoxesAndKana.left(6)},
+        {"UTF-16BE without BOM, box drawing and kana", iconvFromUtf8(kBoxesAndKana, "UTF-16BE"),
+         Encoding::Utf16Be, false, kBoxesAndKana.left(6)},
+        {"UTF-16LE without BOM, one line without ASCII", iconvFromUtf8(kOneLine, "UTF-16LE"),
+         Encoding::Utf16Le, false, kOneLine},
+        {"UTF-16BE Latin text without BOM",
+         iconvFromUtf8(QStringLiteral("Chapter 1\r\n"), "UTF-16BE"), Encoding::Utf16Be, false,
+         QStringLiteral("Chapter 1")},
+        {"UTF-32LE without BOM", iconvFromUtf8(kNovel, "UTF-32LE"), Encoding::Utf32Le, false,
+         start},
+        {"UTF-32BE without BOM", iconvFromUtf8(kNovel, "UTF-32BE"), Encoding::Utf32Be, false,
+         start},
+        {"short Big5 說話", iconvFromUtf8(QStringLiteral("說話"), "BIG5"), Encoding::Big5, false,
+         QStringLiteral("說話")},
+        {"short Big5 謝謝", iconvFromUtf8(QStringLiteral("謝謝"), "BIG5"), Encoding::Big5, false,
+         QStringLiteral("謝謝")},
+        {"short GBK 谢谢", iconvFromUtf8(QStringLiteral("谢谢"), "GBK"), Encoding::Gb18030, false,
+         QStringLiteral("谢谢")},
+        {"GB18030 numbered sentences", iconvFromUtf8(kNumbered, "GB18030"), Encoding::Gb18030,
+         false, kNumbered.left(8)},
+        {"Big5-HKSCS", iconvFromUtf8(kHongKong, "BIG5-HKSCS"), Encoding::Big5Hkscs, false,
+         kHongKong.left(8)},
+        {"UTF-8 with a GBK chapter a tenth of its length", utf8.repeated(9) + gb, Encoding::Utf8,
+         false, start},
+        {"UTF-8 after a GBK chapter a tenth of its length", gb + utf8.repeated(9), Encoding::Utf8,
+         false, QString()},
         {"empty", QByteArray(), Encoding::Gb18030, false, QString()},
     };
 }
@@ -98,6 +137,41 @@ TEST(Codec, EachFixtureIsDetectedReadAndWrittenBackByteForByte) {
         EXPECT_TRUE(decoded.text.startsWith(f.start)) << decoded.text.left(12).toStdString();
         EXPECT_EQ(codec::encodeDocument(decoded.text, decoded.encoding), f.bytes);
     }
+}
+
+TEST(Codec, ALongEnglishStartDoesNotHideTheEncodingOfWhatFollows) {
+    const QByteArray english = QByteArray("It was a dark and stormy night; the rain fell.\r\n");
+    for (const qsizetype head : {qsizetype(256) << 10, qsizetype(1536) << 10}) {
+        QByteArray bytes = english.repeated(head / english.size());
+        while (bytes.size() < (head == (256 << 10) ? 2200 << 10 : 9 << 20))
+            bytes += kNovel.toUtf8();
+        const codec::Detection whole = codec::detectEncoding(bytes);
+        EXPECT_EQ(whole.encoding, Encoding::Utf8) << bytes.size();
+        // Read from a file the way a large document is: only the sample.
+        const QByteArray sample = codec::detectionSample(
+            bytes.size(), [&](qint64 offset, qint64 length) { return bytes.mid(offset, length); });
+        EXPECT_LE(sample.size(), 4 << 20);
+        EXPECT_EQ(codec::detect(sample), Encoding::Utf8) << bytes.size();
+    }
+}
+
+TEST(Codec, DetectionSaysWhereItIsUnsure) {
+    const QByteArray gb = iconvFromUtf8(kNovel.repeated(20), "GB18030");
+    const QByteArray mixed = kNovel.toUtf8().repeated(9) + iconvFromUtf8(kNovel, "GB18030");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool sure;
+    } rows[] = {
+        {"a GB18030 novel", gb, true},
+        {"a UTF-8 novel", kNovel.toUtf8(), true},
+        {"a Big5 novel", iconvFromUtf8(kTraditional.repeated(20), "BIG5"), true},
+        {"a UTF-8 novel with a GBK chapter", mixed, false},
+        {"two Big5 characters", iconvFromUtf8(QStringLiteral("說話"), "BIG5"), false},
+        {"UTF-16 without a mark or a NUL", iconvFromUtf8(kOneLine, "UTF-16LE"), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(codec::detectEncoding(row.bytes).sure, row.sure) << row.name;
 }
 
 TEST(Codec, ValidTextHasNoEscapesAndInvalidBytesAreEscapedOneByOne) {
@@ -130,6 +204,13 @@ TEST(Codec, TheEditorsFrameMarksAreCarriedAsBytesInEveryEncoding) {
     }
 }
 
+// Decoded with the places of second codes, so that Big5's duplicates come back as they were.
+QByteArray roundTrip(Encoding e, QByteArrayView bytes) {
+    codec::SecondCodes seconds;
+    const QString text = codec::decode(e, bytes, &seconds);
+    return codec::encode(e, text, nullptr, &seconds);
+}
+
 TEST(Codec, AnyBytesComeBackInEveryEncoding) {
     QRandomGenerator random(20261213);
     QByteArray noise(1 << 16, '\0');
@@ -137,8 +218,8 @@ TEST(Codec, AnyBytesComeBackInEveryEncoding) {
         b = char(random.bounded(256));
     for (Encoding e : codec::kEncodings) {
         const QByteArray odd = noise.left(noise.size() - 3); // a cut last character too
-        EXPECT_EQ(codec::encode(e, codec::decode(e, noise)), noise) << codec::name(e).toStdString();
-        EXPECT_EQ(codec::encode(e, codec::decode(e, odd)), odd) << codec::name(e).toStdString();
+        EXPECT_EQ(roundTrip(e, noise), noise) << codec::name(e).toStdString();
+        EXPECT_EQ(roundTrip(e, odd), odd) << codec::name(e).toStdString();
     }
 }
 
@@ -167,6 +248,8 @@ TEST(Codec, ProgramsAndPicturesLookBinaryAndNovelsInAnyEncodingDoNot) {
         {"UTF-32BE novel", QByteArray("\0\0\xFE\xFF", 4) + iconvFromUtf8(kNovel, "UTF-32BE"),
          false},
         {"two stray controls", twoStray, false},
+        {"UTF-16LE boxes and kana without a mark", iconvFromUtf8(kBoxesAndKana, "UTF-16LE"), false},
+        {"UTF-16LE one line without ASCII", iconvFromUtf8(kOneLine, "UTF-16LE"), false},
         {"tabs and form feeds", QByteArray("a\tb\fc\vd\te\r\n"), false},
         {"empty", QByteArray(), false},
     };
@@ -179,7 +262,9 @@ TEST(Codec, PiecesCutAfterALineFeedDecodeAsTheWhole) {
     // "上" is U+4E0A: a line feed's byte inside a character of UTF-16 and UTF-32.
     for (Encoding e : codec::kEncodings) {
         const QString whole =
-            ((e == Encoding::Big5 ? kTraditional : kNovel) + QStringLiteral("上\n")).repeated(50);
+            ((e == Encoding::Big5 || e == Encoding::Big5Hkscs ? kTraditional : kNovel) +
+             QStringLiteral("上\n"))
+                .repeated(50);
         const QByteArray bytes = codec::encode(e, whole);
         for (qsizetype length : {bytes.size() / 4 + 3, bytes.size() / 3, bytes.size() / 2 + 1}) {
             const qsizetype cut = codec::afterLastLineFeed(e, QByteArrayView(bytes).first(length));
@@ -192,12 +277,94 @@ TEST(Codec, PiecesCutAfterALineFeedDecodeAsTheWhole) {
     }
 }
 
-TEST(Codec, EveryBig5PairComesBack) {
+// What the system's converter reads a byte sequence as; nullopt when it refuses it.
+std::optional<QString> iconvToText(QByteArrayView bytes, const char* charset) {
+    iconv_t cd = iconv_open("UTF-8", charset);
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << charset;
+    QByteArray in = bytes.toByteArray();
+    QByteArray out(64, '\0');
+    char* src = in.data();
+    size_t srcLeft = size_t(in.size());
+    char* dst = out.data();
+    size_t dstLeft = size_t(out.size());
+    const bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != size_t(-1) && srcLeft == 0;
+    iconv_close(cd);
+    if (!ok)
+        return std::nullopt;
+    return QString::fromUtf8(out.left(out.size() - qsizetype(dstLeft)));
+}
+
+bool hasCarriedByte(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (codec::escape::isEscape(text, i))
+            return true;
+    return false;
+}
+
+TEST(Codec, EveryPairOfTheTraditionalCodePagesReadsAsTheSystemsConverterReadsIt) {
+    const struct {
+        Encoding encoding;
+        const char* charset;
+    } pages[] = {
+        {Encoding::Big5, "BIG5"}, {Encoding::Big5, "CP950"}, {Encoding::Big5Hkscs, "BIG5-HKSCS"}};
+    for (const auto& page : pages) {
+        int read = 0;
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                const char pair[] = {char(lead), char(trail)};
+                const QString ours = codec::decode(page.encoding, QByteArrayView(pair, 2));
+                const std::optional<QString> theirs =
+                    iconvToText(QByteArrayView(pair, 2), page.charset);
+                if (theirs) {
+                    ++read;
+                    ASSERT_EQ(ours, *theirs) << page.charset << ' ' << std::hex << lead << trail;
+                } else {
+                    ASSERT_TRUE(hasCarriedByte(ours))
+                        << page.charset << ' ' << std::hex << lead << trail;
+                }
+            }
+        EXPECT_GT(read, 13000) << page.charset; // the converter knows the page
+    }
+}
+
+TEST(Codec, EveryPairOfTheTraditionalCodePagesComesBack) {
     QByteArray all;
     for (int lead = 0x81; lead <= 0xFE; ++lead)
         for (int trail = 0x40; trail <= 0xFE; ++trail)
             all.append(char(lead)).append(char(trail));
-    EXPECT_EQ(codec::encode(Encoding::Big5, codec::decode(Encoding::Big5, all)), all);
+    EXPECT_EQ(roundTrip(Encoding::Big5, all), all);
+    EXPECT_EQ(roundTrip(Encoding::Big5Hkscs, all), all);
+}
+
+TEST(Codec, CharactersWithTwoBig5CodesReadAsOneAndSaveBackAsTheyWere) {
+    // 十 and 卅 have a rare code (A2CC, A2CE) and the everyday one; ═ has a second in the
+    // box-drawing row F9F9–F9FE, beside four characters found only there.
+    const QByteArray file(
+        "\xA4\x51\xA2\xCC\xA4\xCA\xA2\xCE\r\n\xF9\xF9\xA2\xA4\xF9\xFA\xF9\xFE\r\n");
+    const QString text = codec::decode(Encoding::Big5, file);
+    EXPECT_EQ(text, *iconvToText(file, "BIG5"));
+    EXPECT_EQ(text, QStringLiteral("十十卅卅\r\n══╭▓\r\n"));
+    const codec::DocumentEncoding big5{Encoding::Big5, false};
+    EXPECT_EQ(codec::encodeDocumentOver(text, big5, file), file);
+    // A typed character takes the converter's code, the rest stay as they were.
+    EXPECT_EQ(codec::encode(Encoding::Big5, u"十卅═"),
+              iconvFromUtf8(QStringLiteral("十卅═"), "BIG5"));
+    EXPECT_EQ(codec::encodeDocumentOver(QStringLiteral("一十") + text, big5, file),
+              codec::encode(Encoding::Big5, u"一十") + file);
+    EXPECT_EQ(codec::encodeDocumentOver(text + QStringLiteral("十"), big5, file),
+              file + "\xA4\x51");
+    const QString edited = QString(text).replace(4, 2, QStringLiteral("十"));
+    EXPECT_EQ(codec::encodeDocumentOver(edited, big5, file),
+              file.left(8) + "\xA4\x51" + file.mid(10));
+}
+
+TEST(Codec, HongKongCodesReadAsTheirCharactersAndAccentedLetters) {
+    // 嘅 and 咗 are Hong Kong characters; 8862 is Ê with a macron, two characters in one code.
+    const QString text = QStringLiteral("佢食咗飯嘅。Ê̄ê̌𠵱");
+    const QByteArray bytes = iconvFromUtf8(text, "BIG5-HKSCS");
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(codec::decode(Encoding::Big5Hkscs, bytes), text);
+    EXPECT_EQ(codec::encode(Encoding::Big5Hkscs, text), bytes);
 }
 
 TEST(Codec, TextTypedInADocumentIsWrittenInItsEncoding) {

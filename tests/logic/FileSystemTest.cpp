@@ -74,3 +74,32 @@ TEST_F(SpecialFiles, OnlyRegularFilesAndLinksToThemAreRead) {
 }
 
 } // namespace
+
+namespace {
+
+// A chapter unzipped from a Windows archive: its name is GBK bytes, not UTF-8.
+TEST(GbkFileNames, AreListedReadableAndOpenedReadAndReplacedUnderTheirOwnBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray raw = folder + "/\xB5\xDA\x31\xD5\xC2.txt"; // 第1章.txt in GBK
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "text", 4), 4);
+    ::close(fd);
+
+    EXPECT_EQ(fs::entryNames(dir.path()), QStringList{QStringLiteral("第1章.txt")});
+    const QString path = dir.path() + QStringLiteral("/第1章.txt");
+    EXPECT_TRUE(fs::isRegularFile(path));
+    EXPECT_EQ(fs::size(path), 4);
+    EXPECT_EQ(fs::readAll(path), QByteArray("text"));
+    ASSERT_TRUE(fs::writeAll(path, "new text"));
+    EXPECT_EQ(fs::entryNames(dir.path()), QStringList{QStringLiteral("第1章.txt")});
+    struct stat st {};
+    ASSERT_EQ(::stat(raw.constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 8);
+    EXPECT_TRUE(fs::remove(path));
+    EXPECT_TRUE(fs::entryNames(dir.path()).isEmpty());
+}
+
+} // namespace

@@ -15,6 +15,7 @@ class TextBuffer final {
         : text_(maxUnits, Qt::Uninitialized), begin_(reinterpret_cast<char16_t*>(text_.data())),
           o_(begin_) {}
 
+    qsizetype size() const { return o_ - begin_; }
     void put(char16_t unit) { *o_++ = unit; }
     void putCodePoint(char32_t c) {
         if (c < 0x10000) {

@@ -38,6 +38,9 @@ quint32 pack(const uchar* s, int n) {
     return v;
 }
 
+constexpr const char* kUtf32 =
+    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-32LE" : "UTF-32BE";
+
 int fourByteIndex(const uchar* s) {
     return (((s[0] - kFirstLead) * 10 + (s[1] - 0x30)) * 126 + (s[2] - 0x81)) * 10 + (s[3] - 0x30);
 }
@@ -53,12 +56,17 @@ quint32 astralBytes(char32_t codePoint) {
     return fourBytesOf(index);
 }
 
-// One byte sequence through iconv: its single character, or 0.
+// Up to two characters a byte sequence stands for (a few Hong Kong codes are a letter and
+// its accent); none when it stands for nothing.
+struct Decoded {
+    char32_t first = 0;
+    char32_t second = 0;
+};
+
+// One byte sequence through iconv.
 class SequenceDecoder final {
   public:
-    explicit SequenceDecoder(const char* charset)
-        : cd_(iconv_open(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-32LE" : "UTF-32BE",
-                         charset)) {}
+    explicit SequenceDecoder(const char* charset) : cd_(iconv_open(kUtf32, charset)) {}
     ~SequenceDecoder() {
         if (cd_ != reinterpret_cast<iconv_t>(-1))
             iconv_close(cd_);
@@ -66,64 +74,119 @@ class SequenceDecoder final {
     SequenceDecoder(const SequenceDecoder&) = delete;
     SequenceDecoder& operator=(const SequenceDecoder&) = delete;
 
-    char32_t operator()(quint32 packed) {
+    Decoded operator()(quint32 packed) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            return 0;
+            return {};
         char in[4];
         const int n = packed > 0xFFFF ? 4 : 2;
         for (int i = 0; i < n; ++i)
             in[i] = char(packed >> (8 * (n - 1 - i)));
-        char32_t out[2];
+        char32_t out[3];
         char* src = in;
         size_t srcLeft = size_t(n);
         char* dst = reinterpret_cast<char*>(out);
         size_t dstLeft = sizeof out;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || srcLeft != 0 ||
-            dstLeft != sizeof out - sizeof(char32_t))
-            return 0;
-        return out[0];
+        if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == size_t(-1) || srcLeft != 0)
+            return {};
+        const size_t count = (sizeof out - dstLeft) / sizeof(char32_t);
+        if (count == 1)
+            return {out[0], 0};
+        if (count == 2)
+            return {out[0], out[1]};
+        return {};
     }
 
   private:
     iconv_t cd_;
 };
 
+// The bytes the system's converter writes for one character; 0 when it has none.
+quint32 encoderBytes(const char* charset, char32_t codePoint) {
+    const iconv_t cd = iconv_open(charset, kUtf32);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return 0;
+    char32_t in = codePoint;
+    char out[8];
+    char* src = reinterpret_cast<char*>(&in);
+    size_t srcLeft = sizeof in;
+    char* dst = out;
+    size_t dstLeft = sizeof out;
+    const bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != size_t(-1) &&
+                    iconv(cd, nullptr, nullptr, &dst, &dstLeft) != size_t(-1);
+    iconv_close(cd);
+    const int n = int(sizeof out - dstLeft);
+    return ok && (n == 2 || n == 4) ? pack(reinterpret_cast<const uchar*>(out), n) : 0;
+}
+
+// A character a code page can give: not ASCII, which stands for itself, nor a surrogate or
+// one of the editor's frame marks.
+bool usable(char32_t c) {
+    return c >= 0x80 && !(c >= 0xD800 && c < 0xE000) && c <= 0x10FFFF && !escape::reserved(c);
+}
+
 class CodePage final {
   public:
     CodePage(const char* charset, bool fourByte);
-    QString decode(QByteArrayView bytes) const;
-    QByteArray encode(QStringView text, bool* held) const;
+    QString decode(QByteArrayView bytes, SecondCodes* seconds) const;
+    QByteArray encode(QStringView text, bool* held, const SecondCodes* seconds) const;
 
   private:
+    static constexpr char32_t kComposed = 0xFFFFFFFF; // a pair standing for two characters
+
     // Gives the character to the sequence unless an earlier sequence has it already.
     bool claim(char32_t codePoint, quint32 bytes);
+    void addPair(quint32 bytes, Decoded decoded, QList<char32_t>& shared);
     char32_t decodeFourBytes(const uchar* s) const;
+    quint32 bytesOf(char32_t codePoint) const;
+    static bool isPair(quint32 bytes) {
+        return bytes >> 8 >= kFirstLead && bytes >> 8 <= 0xFE && (bytes & 0xFF) >= kFirstTrail;
+    }
+    static qsizetype pairIndex(quint32 bytes) {
+        return qsizetype((bytes >> 8) - kFirstLead) * kTrails + (bytes & 0xFF) - kFirstTrail;
+    }
 
     bool fourByte_; // GB18030's four-byte codes
     std::vector<char32_t> pairs_ = std::vector<char32_t>(kPairs, 0);
+    std::vector<bool> secondPair_ = std::vector<bool>(kPairs, false); // not the encoder's code
     std::vector<char16_t> fourByteBmp_;
     std::vector<quint32> fromBmp_ = std::vector<quint32>(0x10000, 0);
     QHash<char32_t, quint32> fromAstral_;       // astral characters with a code of their own
     QHash<quint32, char32_t> astralExceptions_; // four-byte codes that are not arithmetic
+    QHash<quint32, Decoded> composed_;          // by pair
+    QHash<quint64, quint32> composedBytes_;     // by the two characters
 };
 
 CodePage::CodePage(const char* charset, bool fourByte) : fourByte_(fourByte) {
     SequenceDecoder decodeSequence(charset);
-    for (int lead = kFirstLead; lead <= 0xFE; ++lead) {
+    QList<char32_t> shared; // characters that more than one pair stands for
+    for (int lead = kFirstLead; lead <= 0xFE; ++lead)
         for (int trail = kFirstTrail; trail <= 0xFE; ++trail) {
             const quint32 bytes = quint32(lead << 8 | trail);
-            const char32_t c = decodeSequence(bytes);
-            if (c != 0 && claim(c, bytes))
-                pairs_[(lead - kFirstLead) * kTrails + trail - kFirstTrail] = c;
+            addPair(bytes, decodeSequence(bytes), shared);
         }
+    // Such a character is written as the system's converter writes it; its other pairs still
+    // read as it, and are written back as they were where the text keeps them (SecondCodes).
+    for (const char32_t c : shared) {
+        const quint32 chosen = encoderBytes(charset, c);
+        if (chosen == 0 || chosen > 0xFFFF || pairs_[pairIndex(chosen)] != c)
+            continue;
+        if (c < 0x10000)
+            fromBmp_[c] = chosen;
+        else
+            fromAstral_.insert(c, chosen);
     }
+    for (quint32 bytes = kFirstLead << 8; bytes <= 0xFEFE; ++bytes)
+        if ((bytes & 0xFF) >= kFirstTrail && pairs_[pairIndex(bytes)] != kComposed &&
+            pairs_[pairIndex(bytes)] != 0)
+            secondPair_[pairIndex(bytes)] = bytesOf(pairs_[pairIndex(bytes)]) != bytes;
     if (!fourByte_)
         return;
     fourByteBmp_.assign(kFourByteBmpCount, 0);
     for (int index = 0; index < kFourByteBmpCount; ++index) {
         const quint32 bytes = fourBytesOf(index);
-        const char32_t c = decodeSequence(bytes);
+        const Decoded d = decodeSequence(bytes);
+        const char32_t c = d.second == 0 ? d.first : 0;
         if (c != 0 && c < 0x10000 && claim(c, bytes))
             fourByteBmp_[index] = char16_t(c);
     }
@@ -139,8 +202,27 @@ CodePage::CodePage(const char* charset, bool fourByte) : fourByte_(fourByte) {
     }
 }
 
+void CodePage::addPair(quint32 bytes, Decoded decoded, QList<char32_t>& shared) {
+    char32_t& pair = pairs_[pairIndex(bytes)];
+    if (decoded.second != 0) {
+        // A letter and its accent: both are written together as this pair.
+        if (decoded.first >= 0x10000 || decoded.second >= 0x10000 || !usable(decoded.second))
+            return;
+        pair = kComposed;
+        composed_.insert(bytes, decoded);
+        composedBytes_.insert(quint64(decoded.first) << 32 | decoded.second, bytes);
+        return;
+    }
+    const char32_t c = decoded.first;
+    if (!usable(c))
+        return;
+    pair = c;
+    if (!claim(c, bytes) && !shared.contains(c))
+        shared.append(c);
+}
+
 bool CodePage::claim(char32_t c, quint32 bytes) {
-    if (c < 0x80 || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF || escape::reserved(c))
+    if (!usable(c))
         return false;
     if (c < 0x10000) {
         if (fromBmp_[c] != 0)
@@ -152,6 +234,10 @@ bool CodePage::claim(char32_t c, quint32 bytes) {
         return false;
     fromAstral_.insert(c, bytes);
     return true;
+}
+
+quint32 CodePage::bytesOf(char32_t c) const {
+    return c < 0x10000 ? fromBmp_[c] : fromAstral_.value(c, fourByte_ ? astralBytes(c) : 0);
 }
 
 char32_t CodePage::decodeFourBytes(const uchar* s) const {
@@ -166,7 +252,7 @@ char32_t CodePage::decodeFourBytes(const uchar* s) const {
     return astralExceptions_.value(pack(s, 4), c);
 }
 
-QString CodePage::decode(QByteArrayView bytes) const {
+QString CodePage::decode(QByteArrayView bytes, SecondCodes* seconds) const {
     // Never more code units than bytes: a pair gives at most two, four bytes at most two.
     TextBuffer out(bytes.size());
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
@@ -183,15 +269,23 @@ QString CodePage::decode(QByteArrayView bytes) const {
         if (b >= kFirstLead && b <= 0xFE && end - p >= 2) {
             const uchar b2 = p[1];
             if (b2 >= kFirstTrail) {
-                c = pairs_[(b - kFirstLead) * kTrails + b2 - kFirstTrail];
+                const qsizetype index = (b - kFirstLead) * kTrails + b2 - kFirstTrail;
+                c = pairs_[size_t(index)];
                 length = 2;
+                if (seconds && secondPair_[size_t(index)])
+                    seconds->push_back({out.size(), quint16(b << 8 | b2)});
             } else if (fourByte_ && b2 >= 0x30 && b2 <= 0x39 && end - p >= 4 && p[2] >= 0x81 &&
                        p[2] <= 0xFE && p[3] >= 0x30 && p[3] <= 0x39) {
                 c = decodeFourBytes(p);
                 length = 4;
             }
         }
-        if (c == 0) {
+        if (c == kComposed) {
+            const Decoded d = composed_.value(quint32(b << 8 | p[1]));
+            out.put(char16_t(d.first));
+            out.put(char16_t(d.second));
+            p += length;
+        } else if (c == 0) {
             // Not a character: the byte is carried, and reading goes on at the next one.
             out.carry(p, 1);
             ++p;
@@ -203,9 +297,11 @@ QString CodePage::decode(QByteArrayView bytes) const {
     return out.take();
 }
 
-QByteArray CodePage::encode(QStringView text, bool* held) const {
+QByteArray CodePage::encode(QStringView text, bool* held, const SecondCodes* seconds) const {
     ByteBuffer out(text.size() * 4);
     const qsizetype n = text.size();
+    auto second = seconds ? seconds->cbegin() : SecondCodes::const_iterator();
+    const auto secondsEnd = seconds ? seconds->cend() : SecondCodes::const_iterator();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80) {
@@ -213,13 +309,22 @@ QByteArray CodePage::encode(QStringView text, bool* held) const {
             continue;
         }
         quint32 bytes = 0;
+        while (second != secondsEnd && second->at < i)
+            ++second;
         if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
             const char32_t c = QChar::surrogateToUcs4(u, text[i + 1].unicode());
             ++i;
-            bytes = fromAstral_.value(c, fourByte_ ? astralBytes(c) : 0);
+            bytes = bytesOf(c);
         } else if (escape::isEscape(text, i)) {
             out.put(escape::byteOf(text[i]));
             continue;
+        } else if (i + 1 < n && text[i + 1].category() == QChar::Mark_NonSpacing &&
+                   composedBytes_.contains(quint64(u) << 32 | text[i + 1].unicode())) {
+            bytes = composedBytes_.value(quint64(u) << 32 | text[i + 1].unicode());
+            ++i;
+        } else if (second != secondsEnd && second->at == i && isPair(second->bytes) &&
+                   pairs_[pairIndex(second->bytes)] == u) {
+            bytes = second->bytes;
         } else {
             bytes = fromBmp_[u];
         }
@@ -249,22 +354,35 @@ const CodePage& big5() {
     return page;
 }
 
+const CodePage& big5Hkscs() {
+    static const CodePage page("BIG5-HKSCS", false);
+    return page;
+}
+
 } // namespace
 
 QString decodeGb18030(QByteArrayView bytes) {
-    return gb18030().decode(bytes);
+    return gb18030().decode(bytes, nullptr);
 }
 
 QByteArray encodeGb18030(QStringView text, bool* held) {
-    return gb18030().encode(text, held);
+    return gb18030().encode(text, held, nullptr);
 }
 
-QString decodeBig5(QByteArrayView bytes) {
-    return big5().decode(bytes);
+QString decodeBig5(QByteArrayView bytes, SecondCodes* seconds) {
+    return big5().decode(bytes, seconds);
 }
 
-QByteArray encodeBig5(QStringView text, bool* held) {
-    return big5().encode(text, held);
+QByteArray encodeBig5(QStringView text, bool* held, const SecondCodes* seconds) {
+    return big5().encode(text, held, seconds);
+}
+
+QString decodeBig5Hkscs(QByteArrayView bytes, SecondCodes* seconds) {
+    return big5Hkscs().decode(bytes, seconds);
+}
+
+QByteArray encodeBig5Hkscs(QStringView text, bool* held, const SecondCodes* seconds) {
+    return big5Hkscs().encode(text, held, seconds);
 }
 
 } // namespace codec

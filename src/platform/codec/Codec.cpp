@@ -2,11 +2,12 @@
 
 #include "CodePage.h"
 #include "Detect.h"
+#include "Escape.h"
 #include "Unicode.h"
 
 namespace codec {
 
-QString decode(Encoding encoding, QByteArrayView bytes) {
+QString decode(Encoding encoding, QByteArrayView bytes, SecondCodes* seconds) {
     switch (encoding) {
     case Encoding::Gb18030:
         break;
@@ -19,12 +20,14 @@ QString decode(Encoding encoding, QByteArrayView bytes) {
     case Encoding::Utf32Be:
         return decodeUtf32(bytes, encoding == Encoding::Utf32Le);
     case Encoding::Big5:
-        return decodeBig5(bytes);
+        return decodeBig5(bytes, seconds);
+    case Encoding::Big5Hkscs:
+        return decodeBig5Hkscs(bytes, seconds);
     }
     return decodeGb18030(bytes);
 }
 
-QByteArray encode(Encoding encoding, QStringView text, bool* held) {
+QByteArray encode(Encoding encoding, QStringView text, bool* held, const SecondCodes* seconds) {
     switch (encoding) {
     case Encoding::Gb18030:
         break;
@@ -37,13 +40,19 @@ QByteArray encode(Encoding encoding, QStringView text, bool* held) {
     case Encoding::Utf32Be:
         return encodeUtf32(text, encoding == Encoding::Utf32Le);
     case Encoding::Big5:
-        return encodeBig5(text, held);
+        return encodeBig5(text, held, seconds);
+    case Encoding::Big5Hkscs:
+        return encodeBig5Hkscs(text, held, seconds);
     }
     return encodeGb18030(text, held);
 }
 
-DocumentEncoding documentEncoding(QByteArrayView bytes, std::optional<Encoding> chosen) {
-    const Encoding encoding = chosen.value_or(detect(bytes));
+DocumentEncoding documentEncoding(QByteArrayView bytes, std::optional<Encoding> chosen,
+                                  bool* sure) {
+    const Detection detection = chosen ? Detection{*chosen, true} : detectEncoding(bytes);
+    const Encoding encoding = detection.encoding;
+    if (sure)
+        *sure = detection.sure;
     const QByteArrayView mark = byteOrderMark(encoding);
     return {encoding, !mark.isEmpty() && bytes.startsWith(mark)};
 }
@@ -55,21 +64,9 @@ DecodedText decodeDocument(QByteArrayView bytes, std::optional<Encoding> chosen)
 }
 
 qsizetype afterLastLineFeed(Encoding encoding, QByteArrayView bytes) {
-    int width = 1;
-    switch (encoding) {
-    case Encoding::Utf16Le:
-    case Encoding::Utf16Be:
-        width = 2;
-        break;
-    case Encoding::Utf32Le:
-    case Encoding::Utf32Be:
-        width = 4;
-        break;
-    case Encoding::Gb18030: // a line feed byte is never part of a longer character
-    case Encoding::Utf8:
-    case Encoding::Big5:
+    const int width = codeUnitBytes(encoding);
+    if (width == 1) // a line feed byte is never part of a longer character
         return bytes.lastIndexOf('\n') + 1;
-    }
     const bool little = encoding == Encoding::Utf16Le || encoding == Encoding::Utf32Le;
     const int lineFeedAt = little ? 0 : width - 1;
     for (qsizetype p = bytes.size() / width * width - width; p >= 0; p -= width) {
@@ -82,10 +79,50 @@ qsizetype afterLastLineFeed(Encoding encoding, QByteArrayView bytes) {
     return 0;
 }
 
-QByteArray encodeDocument(QStringView text, DocumentEncoding encoding, bool* held) {
+QByteArray encodeDocument(QStringView text, DocumentEncoding encoding, bool* held,
+                          const SecondCodes* seconds) {
     QByteArray out = encoding.bom ? byteOrderMark(encoding.encoding).toByteArray() : QByteArray();
-    out += encode(encoding.encoding, text, held);
+    out += encode(encoding.encoding, text, held, seconds);
     return out;
+}
+
+bool hasSecondCodes(Encoding encoding) {
+    return encoding == Encoding::Big5 || encoding == Encoding::Big5Hkscs;
+}
+
+QByteArray encodeDocumentOver(QStringView text, DocumentEncoding encoding, QByteArrayView previous,
+                              bool* held) {
+    if (!hasSecondCodes(encoding.encoding))
+        return encodeDocument(text, encoding, held);
+    SecondCodes before;
+    const QString old = decode(encoding.encoding, previous, &before);
+    if (before.empty())
+        return encodeDocument(text, encoding, held);
+    // The places an edit left alone: the common start and the common end of the two texts.
+    const qsizetype shorter = std::min(old.size(), text.size());
+    qsizetype start = 0;
+    while (start < shorter && old[start] == text[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && old[old.size() - 1 - end] == text[text.size() - 1 - end])
+        ++end;
+    SecondCodes kept;
+    for (const SecondCode& s : before)
+        if (s.at < start)
+            kept.push_back(s);
+        else if (s.at >= old.size() - end)
+            kept.push_back({s.at + text.size() - old.size(), s.bytes});
+    return encodeDocument(text, encoding, held, &kept);
+}
+
+qsizetype replaceCarriedBytes(QString& text) {
+    qsizetype replaced = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (escape::isEscape(text, i)) {
+            text[i] = QChar::ReplacementCharacter;
+            ++replaced;
+        }
+    return replaced;
 }
 
 bool holds(Encoding encoding, QStringView text) {

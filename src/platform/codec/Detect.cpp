@@ -1,9 +1,15 @@
 #include "Detect.h"
 
+#include "CodePage.h"
+#include "Codec.h"
+#include "CommonCharacters.h"
 #include "Escape.h"
 #include "Utf8.h"
 
 #include <QByteArray>
+#include <QList>
+
+#include <algorithm>
 
 #include <cstring>
 #include <memory>
@@ -15,6 +21,11 @@ namespace {
 
 // Enough of a novel's start to tell its code page, and cheap to look at whatever the size.
 constexpr qsizetype kSampleBytes = 64 * 1024;
+// A longer file is looked at in its start and in windows spread over the rest, so that a
+// long preface or one chapter in another encoding does not decide for the whole.
+constexpr qint64 kWholeScan = 4 << 20;
+constexpr qint64 kSampleHead = 1 << 20;
+constexpr int kSampleWindows = 48;
 
 const uchar* bytesOf(QByteArrayView bytes) {
     return reinterpret_cast<const uchar*>(bytes.data());
@@ -29,34 +40,45 @@ std::optional<Encoding> byByteOrderMark(QByteArrayView bytes) {
     return std::nullopt;
 }
 
-enum class Utf8Verdict { Ascii, Utf8, Other };
+enum class Utf8Verdict { Ascii, Utf8, Other, Unsure };
 
-// Valid UTF-8 holding multi-byte characters. A few bad bytes (a cut end, a stray byte) do not
-// outweigh many good characters; in code-page text nearly every pair is bad, so the scan of
-// such a file stops early.
-Utf8Verdict scanUtf8(QByteArrayView bytes) {
+struct Utf8Scan {
+    Utf8Verdict verdict;
+    qsizetype invalid; // bytes
+};
+
+// Valid UTF-8 holding multi-byte characters. Bad bytes (a cut end, a stray byte, a chapter
+// pasted in from a GBK file) do not outweigh twice as many good characters; in code-page text
+// nearly every pair is bad. A few two-byte letters that are not Latin (лл) are as likely a
+// short GBK text (谢谢): unsure.
+Utf8Scan scanUtf8(QByteArrayView bytes) {
     const uchar* p = bytesOf(bytes);
     const uchar* const end = p + bytes.size();
     qsizetype multiByte = 0;
+    qsizetype twoByteNotLatin = 0;
     qsizetype invalid = 0;
-    constexpr qsizetype kGoodPerBad = 8;
+    constexpr qsizetype kGoodPerBad = 2;
+    constexpr qsizetype kFewLetters = 32;
     while (p < end) {
         p += utf8::asciiRun(p, end);
         if (p == end)
             break;
         if (const int length = utf8::sequenceLength(p, end)) {
             ++multiByte;
+            twoByteNotLatin += length == 2 && *p >= 0xC9;
             p += length;
             continue;
         }
         ++p;
-        if (++invalid > 64 && invalid * kGoodPerBad > multiByte)
-            return Utf8Verdict::Other;
+        ++invalid;
     }
     if (multiByte == 0 && invalid == 0)
-        return Utf8Verdict::Ascii;
-    return multiByte > 0 && invalid * kGoodPerBad <= multiByte ? Utf8Verdict::Utf8
-                                                               : Utf8Verdict::Other;
+        return {Utf8Verdict::Ascii, 0};
+    if (multiByte == 0 || invalid * kGoodPerBad > multiByte)
+        return {Utf8Verdict::Other, invalid};
+    if (twoByteNotLatin == multiByte && multiByte < kFewLetters)
+        return {Utf8Verdict::Unsure, invalid};
+    return {Utf8Verdict::Utf8, invalid};
 }
 
 std::optional<Encoding> askUchardet(QByteArrayView sample) {
@@ -77,78 +99,168 @@ std::optional<Encoding> askUchardet(QByteArrayView sample) {
     return std::nullopt;
 }
 
-// Characters of ordinary Chinese or Latin text.
-bool plainText(char16_t u) {
+// Characters of ordinary Chinese, Japanese or European text, with the punctuation, box
+// drawing and symbols novels use. Hangul and Yi are left out: a code page's text read as
+// UTF-16 falls there.
+bool plainText(char32_t u) {
     return (u >= 0x20 && u < 0x7F) || u == u'\t' || u == u'\r' || u == u'\n' ||
-           (u >= 0xA0 && u <= 0xFF) || (u >= 0x2000 && u <= 0x206F) ||
-           (u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x9FFF) ||
-           (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF);
+           (u >= 0xA0 && u <= 0x24F) || (u >= 0x370 && u <= 0x52F) ||
+           (u >= 0x2000 && u <= 0x2BFF) || (u >= 0x2E80 && u <= 0x9FFF) ||
+           (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) ||
+           (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x20000 && u <= 0x3134F);
 }
 
-// UTF-16 without a mark: text in a code page never holds a NUL byte, while UTF-16 text
-// does (line breaks, Latin letters); and read in its own byte order nearly every code unit
-// is plain text, read in the other one far fewer.
-std::optional<Encoding> utf16WithoutMark(QByteArrayView sample) {
-    if (std::memchr(sample.data(), 0, size_t(sample.size())) == nullptr)
-        return std::nullopt;
-    const uchar* p = bytesOf(sample);
-    const qsizetype units = sample.size() / 2;
-    qsizetype little = 0;
-    qsizetype big = 0;
-    for (qsizetype i = 0; i < units; ++i) {
-        little += plainText(char16_t(p[2 * i] | p[2 * i + 1] << 8));
-        big += plainText(char16_t(p[2 * i] << 8 | p[2 * i + 1]));
+// Whether text read in a code page has what no novel has: bytes that read as nothing,
+// private-use characters, or control characters other than line breaks and tabs.
+bool readsBadly(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || escape::isEscape(text, i) ||
+            (u >= 0xE000 && u <= 0xF8FF))
+            return true;
     }
-    const qsizetype best = std::max(little, big);
-    if (units == 0 || best * 10 < units * 9)
-        return std::nullopt;
-    return little >= big ? Encoding::Utf16Le : Encoding::Utf16Be;
+    return false;
 }
 
-// A short traditional text can be too little for uchardet. Big5 when every pair is built
-// like a Big5 character and many have a trail byte of 40..7E, which simplified text in GBK
-// seldom uses (its common characters have both bytes from A1 up).
-bool looksBig5(QByteArrayView sample) {
+// UTF-16 or UTF-32 without a mark, in either byte order: read in its own byte order nearly
+// every unit is plain text and none is broken, read in the other one far fewer. A code page
+// never holds a NUL byte while such text nearly always does (line breaks, Latin letters);
+// text without one (a line of Chinese) is taken only when the code pages read it badly.
+std::optional<Detection> unicodeWithoutMark(QByteArrayView sample, int width) {
     const uchar* p = bytesOf(sample);
-    const uchar* const end = p + sample.size();
-    qsizetype pairs = 0;
-    qsizetype lowTrails = 0;
-    while (p < end) {
-        if (*p < 0x80) {
-            ++p;
-            continue;
+    const qsizetype units = sample.size() / width;
+    if (units == 0)
+        return std::nullopt;
+    qsizetype plain[2] = {0, 0};
+    qsizetype broken[2] = {0, 0};
+    qsizetype wide[2] = {0, 0}; // Chinese and Japanese characters, punctuation, box drawing
+    for (int order = 0; order < 2; ++order) {
+        const bool little = order == 0;
+        for (qsizetype i = 0; i < units; ++i) {
+            char32_t u = 0;
+            for (int k = 0; k < width; ++k)
+                u |= char32_t(p[i * width + k]) << (8 * (little ? k : width - 1 - k));
+            if (width == 2 && QChar::isHighSurrogate(u) && i + 1 < units) {
+                const uchar* q = p + (i + 1) * 2;
+                const char16_t low =
+                    little ? char16_t(q[0] | q[1] << 8) : char16_t(q[0] << 8 | q[1]);
+                if (QChar::isLowSurrogate(low)) {
+                    u = QChar::surrogateToUcs4(char16_t(u), low);
+                    ++i;
+                    ++plain[order]; // counted once for two units
+                }
+            }
+            if (u > 0x10FFFF || (u >= 0xD800 && u < 0xE000))
+                ++broken[order];
+            else if (plainText(u))
+                ++plain[order];
+            wide[order] += u >= 0x2000 && plainText(u);
         }
-        if (end - p < 2)
-            break; // a pair cut by the end of the sample
-        const uchar lead = p[0];
-        const uchar trail = p[1];
-        if (lead < 0xA1 || lead > 0xF9 || trail < 0x40 || (trail > 0x7E && trail < 0xA1) ||
-            trail == 0xFF)
-            return false;
-        ++pairs;
-        lowTrails += trail <= 0x7E;
-        p += 2;
     }
-    return pairs > 0 && lowTrails * 4 >= pairs;
+    // Latin letters read in the wrong order are CJK characters too: there the NUL bytes tell,
+    // being the high bytes of the units in the right order.
+    qsizetype highNuls[2] = {0, 0};
+    for (qsizetype i = 0; i < units * width; ++i)
+        if (p[i] == 0)
+            ++highNuls[i % width < width / 2 ? 1 : 0];
+    auto fits = [&](int order) {
+        return plain[order] * 10 >= units * 9 && broken[order] <= units / 100;
+    };
+    int best = 0;
+    if (fits(0) && fits(1))
+        best = highNuls[0] != highNuls[1] ? (highNuls[0] > highNuls[1] ? 0 : 1)
+                                          : (plain[0] >= plain[1] ? 0 : 1);
+    else if (fits(1))
+        best = 1;
+    else if (!fits(0))
+        return std::nullopt;
+    // Without a NUL the text has no Latin letters: nearly all of it is Chinese or Japanese.
+    const bool hasNul = highNuls[0] + highNuls[1] > 0;
+    constexpr qsizetype kFewest = 4;
+    if (!hasNul && (units < kFewest || wide[best] * 10 < units * 9 ||
+                    !readsBadly(decodeGb18030(sample)) || !readsBadly(decodeBig5(sample))))
+        return std::nullopt;
+    const Encoding encoding = width == 4 ? (best == 0 ? Encoding::Utf32Le : Encoding::Utf32Be)
+                                         : (best == 0 ? Encoding::Utf16Le : Encoding::Utf16Be);
+    return Detection{encoding, hasNul};
+}
+
+// Where a code page's text starts to show: the line holding the first byte that is not
+// ASCII, so that a long English preface leaves room for the text after it.
+QByteArrayView codePageSample(QByteArrayView bytes) {
+    const uchar* p = bytesOf(bytes);
+    const qsizetype ascii = utf8::asciiRun(p, p + bytes.size());
+    const qsizetype line = bytes.first(ascii).lastIndexOf('\n') + 1;
+    return bytes.sliced(line, std::min(bytes.size() - line, kSampleBytes));
+}
+
+// The code page whose reading of the sample is made of the most common characters; uchardet's
+// answer where its reading is nearly as good. Sure when both agree on a sample long enough.
+Detection byCodePage(QByteArrayView sample, bool utf8Too) {
+    struct Candidate {
+        Encoding encoding;
+        double share;
+    };
+    QList<Candidate> candidates;
+    for (const Encoding e :
+         {Encoding::Gb18030, Encoding::Big5, Encoding::Big5Hkscs, Encoding::Utf8})
+        if (e != Encoding::Utf8 || utf8Too)
+            candidates.append({e, commonShare(decode(e, sample))});
+    Candidate best = candidates.first();
+    for (const Candidate& c : candidates)
+        if (c.share > best.share)
+            best = c;
+    constexpr double kNearlyAsGood = 0.15;
+    constexpr qsizetype kLongEnough = 256; // bytes that are not ASCII
+    const std::optional<Encoding> answer = askUchardet(sample);
+    for (const Candidate& c : candidates)
+        if (answer == c.encoding && c.share >= best.share - kNearlyAsGood)
+            best = c;
+    const qsizetype nonAscii =
+        std::count_if(sample.cbegin(), sample.cend(), [](char b) { return uchar(b) >= 0x80; });
+    return {best.encoding, answer == best.encoding && nonAscii >= kLongEnough};
 }
 
 } // namespace
 
-Encoding detect(QByteArrayView bytes) {
+QByteArray detectionSample(qint64 size, const std::function<QByteArray(qint64, qint64)>& read) {
+    if (size <= kWholeScan)
+        return read(0, size);
+    QByteArray sample = read(0, kSampleHead);
+    const qint64 step = (size - kSampleHead) / kSampleWindows;
+    for (int k = 1; k <= kSampleWindows; ++k) {
+        const QByteArray window = read(kSampleHead + step * k - kSampleBytes, kSampleBytes);
+        // From a line start, where no character is cut.
+        const qsizetype line = window.indexOf('\n') + 1;
+        if (line > 0)
+            sample += QByteArrayView(window).sliced(line);
+    }
+    return sample;
+}
+
+Detection detectEncoding(QByteArrayView bytes) {
     if (const std::optional<Encoding> marked = byByteOrderMark(bytes))
-        return *marked;
-    const Utf8Verdict utf8 = scanUtf8(bytes);
-    if (utf8 == Utf8Verdict::Utf8)
-        return Encoding::Utf8;
-    const QByteArrayView sample = bytes.first(std::min(bytes.size(), kSampleBytes));
-    // Latin text in UTF-16 is all ASCII bytes, NULs among them.
-    if (const std::optional<Encoding> utf16 = utf16WithoutMark(sample))
-        return *utf16;
-    if (utf8 == Utf8Verdict::Ascii)
-        return Encoding::Gb18030;
-    if (const std::optional<Encoding> answer = askUchardet(sample))
-        return *answer;
-    return looksBig5(sample) ? Encoding::Big5 : Encoding::Gb18030;
+        return {*marked, true};
+    if (bytes.size() > kWholeScan)
+        return detectEncoding(detectionSample(bytes.size(), [bytes](qint64 offset, qint64 length) {
+            return bytes.sliced(offset, length).toByteArray();
+        }));
+    const Utf8Scan utf8 = scanUtf8(bytes);
+    if (utf8.verdict == Utf8Verdict::Utf8)
+        return {Encoding::Utf8, utf8.invalid == 0};
+    const QByteArrayView start = bytes.first(std::min(bytes.size(), kSampleBytes));
+    // Latin text in UTF-16 is all ASCII bytes, NULs among them. UTF-32 is tried first: read
+    // as UTF-16, its NUL halves are no text.
+    for (const int width : {4, 2})
+        if (const std::optional<Detection> unicode = unicodeWithoutMark(start, width))
+            return *unicode;
+    if (utf8.verdict == Utf8Verdict::Ascii)
+        return {Encoding::Gb18030, true};
+    return byCodePage(codePageSample(bytes), utf8.verdict == Utf8Verdict::Unsure);
+}
+
+Encoding detect(QByteArrayView bytes) {
+    return detectEncoding(bytes).encoding;
 }
 
 bool looksBinary(QStringView text) {

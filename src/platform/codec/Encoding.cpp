@@ -18,6 +18,8 @@ QString name(Encoding encoding) {
         return QStringLiteral("UTF-32BE");
     case Encoding::Big5:
         return QStringLiteral("Big5");
+    case Encoding::Big5Hkscs:
+        return QStringLiteral("Big5-HKSCS");
     }
     return {};
 }
@@ -27,6 +29,23 @@ std::optional<Encoding> fromName(QStringView text) {
         if (text.compare(name(e), Qt::CaseInsensitive) == 0)
             return e;
     return std::nullopt;
+}
+
+int codeUnitBytes(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        return 2;
+    case Encoding::Utf32Le:
+    case Encoding::Utf32Be:
+        return 4;
+    case Encoding::Gb18030:
+    case Encoding::Utf8:
+    case Encoding::Big5:
+    case Encoding::Big5Hkscs:
+        break;
+    }
+    return 1;
 }
 
 QByteArrayView byteOrderMark(Encoding encoding) {
@@ -43,6 +62,7 @@ QByteArrayView byteOrderMark(Encoding encoding) {
         return QByteArrayView("\0\0\xFE\xFF", 4);
     case Encoding::Gb18030:
     case Encoding::Big5:
+    case Encoding::Big5Hkscs:
         break;
     }
     return {};

@@ -3,6 +3,7 @@
 #include "DocumentView.h"
 
 #include "VbControls.h"
+#include "platform/FileNames.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -22,8 +23,9 @@ QStringList localFiles(const QMimeData* mime) {
     QStringList paths;
     if (mime && mime->hasUrls())
         for (const QUrl& url : mime->urls())
-            if (url.isLocalFile())
-                paths.append(url.toLocalFile());
+            if (url.isLocalFile()) // its bytes, so that a GBK name is found
+                paths.append(file_names::decode(
+                    QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())));
     return paths;
 }
 
