@@ -18,6 +18,21 @@ is_step() { # window: a step is four characters of the novel
     [ ${#t} -eq 4 ] && [[ "$text" == *"$t"* ]] && echo yes || echo "'$t'"
 }
 
+# Alt+Q opens the panel with "开始" focused; Space starts, and Space again stops.
+steps_read_right() { # what is read
+    xdotool windowactivate --sync "$reader"
+    sleep 0.3
+    xdotool key --clearmodifiers alt+q
+    sleep 0.3
+    xdotool key space
+    xdotool windowactivate --sync "$a"
+    wait_until "$1: steps in window A" yes is_step "$a"
+    xdotool windowactivate --sync "$reader"
+    sleep 0.2
+    xdotool key space
+    wait_until "$1: reading stopped, window A's own title back" "窗口A" any_title "$a"
+}
+
 open_foreign_window a "窗口A"
 for encoding in UTF-8 UTF-16 UTF-16BE BIG5 BIG5-HKSCS GB18030; do
     # iconv's UTF-16 writes a byte-order mark, its UTF-16BE none.
@@ -26,19 +41,7 @@ for encoding in UTF-8 UTF-16 UTF-16BE BIG5 BIG5-HKSCS GB18030; do
     touch -d '2001-01-01' "$work/novel.txt" # so that the save shows in its time
     start_program "$work/novel.txt"
     reader=$(wait_for_window)
-
-    # Alt+Q opens the panel with "开始" focused; Space starts, and Space again stops.
-    xdotool windowactivate --sync "$reader"
-    sleep 0.3
-    xdotool key --clearmodifiers alt+q
-    sleep 0.3
-    xdotool key space
-    xdotool windowactivate --sync "$a"
-    wait_until "$encoding: steps in window A" yes is_step "$a"
-    xdotool windowactivate --sync "$reader"
-    sleep 0.2
-    xdotool key space
-    wait_until "$encoding: reading stopped, window A's own title back" "窗口A" any_title "$a"
+    steps_read_right "$encoding"
 
     # 文件 → 保存
     xdotool key --clearmodifiers alt+f
@@ -54,7 +57,10 @@ gbk_name=$(printf '第1章.txt' | iconv -f utf-8 -t gbk)
 printf '%s\r\n' "$text" > "$work/$gbk_name"
 start_program "$work/$gbk_name"
 reader=$(wait_for_window)
-wait_until "a GBK file name: opened and shown readable" yes \
+steps_read_right "a GBK file name"
+# A start shows the program's caption; the path shows once a running reader opens it.
+"$work/app/qingdengge" "$work/$gbk_name" >/dev/null 2>&1
+wait_until "a GBK file name: shown readable" yes \
     bash -c "xdotool getwindowname $reader | grep -q '第1章.txt' && echo yes"
 close_as_user "$reader" || fail "GBK file name: exit status $?"
 echo "e2e encodings: ok"
