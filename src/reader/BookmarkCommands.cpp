@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace bookmark_commands {
 namespace {
 
@@ -68,7 +70,7 @@ void Add(Program& program) {
                            QStringLiteral("未保存的文本不能添加书签"), view);
         return;
     }
-    const int offset = reading_place::Position(*view);
+    const int offset = reading_place::Here(*view);
     const bookmarks::Bookmark mark{offset, chapter_commands::CurrentTitle(program),
                                    bookmarks::lineAt(view->text(), offset)};
     store(program, path, bookmarks::add(Of(program, path), mark));
@@ -76,6 +78,19 @@ void Add(Program& program) {
                        QStringLiteral("已添加书签：") + entryText(mark), view);
     if (f.bookmarkListWindow().isVisible())
         fill(program, f.bookmarkListWindow());
+}
+
+void FollowEdit(Program& program, int at, int removed, int inserted) {
+    const QString path = bookPath(program);
+    const QList<bookmarks::Bookmark> marks = Of(program, path);
+    const QList<bookmarks::Bookmark> moved = bookmarks::followEdit(marks, at, removed, inserted);
+    const bool same = std::equal(marks.cbegin(), marks.cend(), moved.cbegin(),
+                                 [](const auto& a, const auto& b) { return a.offset == b.offset; });
+    if (same)
+        return; // most edits come after every mark: nothing to write
+    store(program, path, moved);
+    if (program.form1().bookmarkListWindow().isVisible())
+        fill(program, program.form1().bookmarkListWindow());
 }
 
 void ShowList(Program& program) {

@@ -14,6 +14,9 @@ void ShowList(Program& program);
 // Takes the list's entry `index` (in text order) off the document's marks.
 void Remove(Program& program, int index);
 
+// The document's text changed: its marks after the change move with their text.
+void FollowEdit(Program& program, int at, int removed, int inserted);
+
 QList<bookmarks::Bookmark> Of(Program& program, const QString& path);
 
 } // namespace bookmark_commands

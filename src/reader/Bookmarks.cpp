@@ -58,4 +58,14 @@ QList<Bookmark> add(QList<Bookmark> list, const Bookmark& mark) {
     return list;
 }
 
+QList<Bookmark> followEdit(QList<Bookmark> list, int at, int removed, int inserted) {
+    for (Bookmark& mark : list) {
+        if (mark.offset >= at + removed)
+            mark.offset += inserted - removed;
+        else if (mark.offset > at)
+            mark.offset = at;
+    }
+    return list;
+}
+
 } // namespace bookmarks

@@ -26,4 +26,8 @@ QString lineAt(QStringView text, int offset, int maxLength = 30);
 // A new mark joins the list in text order; a second mark at the same place replaces the first.
 QList<Bookmark> add(QList<Bookmark> list, const Bookmark& mark);
 
+// The marks after `removed` characters at `at` were replaced by `inserted` ones: a mark after
+// the change moves with its text, one inside the removed text goes to where it was.
+QList<Bookmark> followEdit(QList<Bookmark> list, int at, int removed, int inserted);
+
 } // namespace bookmarks

@@ -22,7 +22,7 @@ Place here(Program& program) {
     Form1& f = program.form1();
     DocumentView* view = f.activeView();
     const QList<chapters::Chapter>& list = f.Chapters->of(view);
-    return {view, list, chapters::indexAt(list, reading_place::Position(*view))};
+    return {view, list, chapters::indexAt(list, reading_place::Here(*view))};
 }
 
 void goTo(const Place& place, int index) {

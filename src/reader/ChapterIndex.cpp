@@ -2,8 +2,11 @@
 
 #include "platform/controls/DocumentView.h"
 
-ChapterIndex::ChapterIndex(DocumentView* plain, DocumentView* large, QObject* parent)
-    : QObject(parent) {
+#include <QRegularExpression>
+
+ChapterIndex::ChapterIndex(DocumentView* plain, DocumentView* large,
+                           std::function<QString()> rule, QObject* parent)
+    : QObject(parent), rule_(std::move(rule)) {
     for (DocumentView* view : {plain, large})
         connect(view, &DocumentView::change, this, [this, view] {
             if (indexed_ == view)
@@ -12,9 +15,18 @@ ChapterIndex::ChapterIndex(DocumentView* plain, DocumentView* large, QObject* pa
 }
 
 const QList<chapters::Chapter>& ChapterIndex::of(DocumentView* view) {
-    if (indexed_ != view) {
-        list_ = chapters::find(view->text());
+    const QString rule = rule_();
+    if (indexed_ != view || rule != indexedRule_) {
+        list_ = headings(view->text(), rule);
         indexed_ = view;
+        indexedRule_ = rule;
     }
     return list_;
+}
+
+QList<chapters::Chapter> ChapterIndex::headings(QStringView text, const QString& rule) {
+    if (!rule.isEmpty())
+        if (const QRegularExpression expression(rule); expression.isValid())
+            return chapters::find(text, expression);
+    return chapters::find(text);
 }

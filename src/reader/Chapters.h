@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+class QRegularExpression;
+
 // The chapter headings of a single-file novel: "第十二章 风起", "楔子", "Chapter 12".
 namespace chapters {
 
@@ -12,11 +14,14 @@ struct Chapter {
     QString title;  // the line, blanks and full-width blanks trimmed
 };
 
-// Whether one line, as it stands in the text, is a heading: a short line of its own.
+// Whether one line, as it stands in the text, is a heading: a short line of its own whose
+// words have the shape headings take, not a sentence that starts like one.
 bool isHeading(QStringView line);
 
 // Every heading of the text in order, with offsets in the text as given (CR LF counts two).
 QList<Chapter> find(QStringView text);
+// The same by the user's own rule: a line, blanks trimmed, is a heading where the rule matches.
+QList<Chapter> find(QStringView text, const QRegularExpression& rule);
 
 // The chapter the offset lies in; -1 before the first heading or with none.
 int indexAt(const QList<Chapter>& list, int offset);

@@ -137,12 +137,12 @@ void Undo(Program& program) {
 
 void Cut(Program& program) {
     DocumentView* view = program.form1().activeView();
-    clipboard()->setText(view->selText());
+    clipboard()->setText(withLineFeeds(view->selText()));
     view->setSelText(QString());
 }
 
 void Copy(Program& program) {
-    clipboard()->setText(program.form1().activeView()->selText());
+    clipboard()->setText(withLineFeeds(program.form1().activeView()->selText()));
 }
 
 void Paste(Program& program) {

@@ -11,7 +11,8 @@ const char* const kOpenedFromReader = "qingdengge.openedFromReader"; // kept on 
 
 } // namespace
 
-FocusReturn::FocusReturn(QWidget& reader) : QObject(&reader), reader_(reader) {
+FocusReturn::FocusReturn(QWidget& reader, std::function<void()> keysToText)
+    : QObject(&reader), reader_(reader), keysToText_(std::move(keysToText)) {
     qApp->installEventFilter(this);
 }
 
@@ -36,8 +37,10 @@ bool FocusReturn::eventFilter(QObject* watched, QEvent* event) {
                     return;
                 // A question still open (one asked by the dialog) keeps the keys.
                 if (reader_.isVisible() && !reader_.isMinimized() &&
-                    !QApplication::activeModalWidget())
+                    !QApplication::activeModalWidget()) {
                     reader_.activateWindow();
+                    keysToText_();
+                }
             });
     }
     return false;

@@ -7,6 +7,7 @@
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/BackupCopy.h"
+#include "reader/BookmarkCommands.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/EncodingMenu.h"
@@ -63,16 +64,27 @@ Form1::Form1(Program& program) : program_(program) {
 
     connectCommands();
     connectComfortCommands();
-    new FocusReturn(*this);
+    new FocusReturn(*this, [this] {
+        // The safe-reading panel's boxes keep the keys they hold.
+        if (!Frame2->isVisible() || !Frame2->isAncestorOf(focusWidget()))
+            activeView()->setFocus();
+    });
 }
 
 void Form1::connectCommands() {
     for (DocumentView* view : {Text1, text12}) {
-        connect(view, &DocumentView::change, this, [this] { program_.m.TextDirty = true; });
+        connect(view, &DocumentView::change, this, [this] {
+            program_.m.TextDirty = true;
+            showUnsaved();
+        });
+        connect(view, &DocumentView::edited, this, [this](qsizetype at, qsizetype removed,
+                                                          qsizetype inserted) {
+            bookmark_commands::FollowEdit(program_, int(at), int(removed), int(inserted));
+        });
+        connect(view, &DocumentView::filesDropped, this, &Form1::openDropped);
         connect(view, &DocumentView::dblClick, this, &Form1::minimise);
         view->installEventFilter(this); // its keys, before the view carries them out
     }
-    connect(Text1, &DocumentView::filesDropped, this, &Form1::openDropped);
     connect(keptCopyBar, &KeptCopyBar::restoreClicked, this, [this] { kept_copy::Restore(program_); });
     connect(keptCopyBar, &KeptCopyBar::compareClicked, this, [this] { kept_copy::Compare(program_); });
     connect(keptCopyBar, &KeptCopyBar::discardClicked, this, [this] { kept_copy::Discard(program_); });
@@ -293,7 +305,6 @@ void Form1::buildMenus() {
     ABC2 = Edit->addSeparator();
     Manufind = item(Edit, QStringLiteral("查找(&F)"));
     Manutihuan = item(Edit, QStringLiteral("替换(&R)"));
-    Manutihuan->setVisible(false); // replacing has no action
 
     ManuTools = bar->addMenu(QStringLiteral("工具(&T)"));
     frm2 = item(ManuTools, QStringLiteral("文本管理(&A)"));
@@ -359,6 +370,12 @@ DocumentView* Form1::showView(bool large) {
     return view;
 }
 
+void Form1::showUnsaved() {
+    // Only edits can be saved: a reader that cannot save has no unsaved changes to show.
+    if (editingEnabled() && !windowTitle().startsWith(u'*'))
+        setWindowTitle(u'*' + windowTitle());
+}
+
 bool Form1::editingEnabled() const {
     return Save->isVisible();
 }
@@ -366,7 +383,7 @@ bool Form1::editingEnabled() const {
 void Form1::setEditingEnabled(bool enabled) {
     Save->setVisible(enabled);
     // Searching is reading: the Edit menu stays for find; only its editing commands go.
-    for (QAction* editCommand : {Undo, ABC1, x, Copy, ZHT, Del, QIKONG, ABC2})
+    for (QAction* editCommand : {Undo, ABC1, x, Copy, ZHT, Del, QIKONG, ABC2, Manutihuan})
         editCommand->setVisible(enabled);
 }
 

@@ -12,6 +12,7 @@
 class Program;
 class BackupCopy;
 class ChapterIndex;
+class ChapterRuleDialog;
 class DocumentView;
 class JumpList;
 class KeptCopyBar;
@@ -94,7 +95,8 @@ class Form1 final : public QMainWindow {
     QAction* Nextstr;
 
     // Reading comfort beyond the original menus.
-    QAction* findNext; // F3, in the Edit menu
+    QAction* findNext;     // F3, in the Edit menu
+    QAction* findPrevious; // Shift+F3
     QMenu* themeMenu;  // "主题", in the Format menu
     std::array<QAction*, 3> themeItems;
     QMenu* marginMenu;           // "页边距"
@@ -105,6 +107,7 @@ class Form1 final : public QMainWindow {
     QAction* fullScreen;         // "全屏" F11
     QMenu* readingMenu;          // "阅读(&R)"
     QAction* chapterList;        // "目录"
+    QAction* chapterRules;       // "章节规则…"
     QAction* previousChapter;    // Ctrl+PgUp
     QAction* nextChapter;        // Ctrl+PgDn
     QAction* addBookmark;        // Ctrl+D
@@ -117,6 +120,7 @@ class Form1 final : public QMainWindow {
     // The lists "目录" and "书签", made when first shown.
     JumpList& chapterListWindow();
     JumpList& bookmarkListWindow();
+    ChapterRuleDialog& chapterRuleDialog();
 
     // The visible view; its text and caret are the document's.
     DocumentView* activeView() const;
@@ -125,6 +129,8 @@ class Form1 final : public QMainWindow {
     // Editing is enabled while Save is visible; the Edit menu follows it.
     bool editingEnabled() const;
     void setEditingEnabled(bool enabled);
+    // The caption starts with "*" while the text has changes not saved.
+    void showUnsaved();
     // Brings the window back from the tray or the minimised state.
     void restore();
     // Opens files as dropped on the plain view: each through LoadDocument, in order.
@@ -176,6 +182,7 @@ class Form1 final : public QMainWindow {
     bool stowedAway_ = false;
     JumpList* chapterListWindow_ = nullptr;
     JumpList* bookmarkListWindow_ = nullptr;
+    ChapterRuleDialog* chapterRuleDialog_ = nullptr;
     QList<QPointer<QWidget>> hiddenWithReader_;
     ShiftTap shiftTap_;
 };

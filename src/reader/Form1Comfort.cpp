@@ -5,6 +5,8 @@
 #include "BookmarkCommands.h"
 #include "ChapterCommands.h"
 #include "ChapterIndex.h"
+#include "ChapterRuleDialog.h"
+#include "ChapterRules.h"
 #include "DocumentLoader.h"
 #include "Frmfind.h"
 #include "JumpList.h"
@@ -15,10 +17,12 @@
 #include "WindowPlace.h"
 #include "platform/controls/DocumentView.h"
 #include "shell/Program.h"
+#include "shell/Rules.h"
 
 #include <QActionGroup>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <functional>
 
 void Form1::buildComfortMenus() {
@@ -28,6 +32,10 @@ void Form1::buildComfortMenus() {
     findNext = new QAction(QStringLiteral("查找下一个"), Edit);
     findNext->setShortcut(QKeySequence(Qt::Key_F3));
     Edit->insertAction(Manutihuan, findNext);
+    findPrevious = new QAction(QStringLiteral("查找上一个"), Edit);
+    findPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    Edit->insertAction(Manutihuan, findPrevious);
+    Manutihuan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     ZFSIZE->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
     Xfsize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
@@ -47,6 +55,7 @@ void Form1::buildComfortMenus() {
     menuBar()->insertMenu(ManuTools->menuAction(), readingMenu);
     chapterList = readingMenu->addAction(QStringLiteral("目录(&M)"));
     chapterList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    chapterRules = readingMenu->addAction(QStringLiteral("章节规则…"));
     previousChapter = readingMenu->addAction(QStringLiteral("上一章"));
     previousChapter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     nextChapter = readingMenu->addAction(QStringLiteral("下一章"));
@@ -114,19 +123,28 @@ void Form1::buildPageLookMenus() {
 }
 
 void Form1::connectComfortCommands() {
-    Chapters = new ChapterIndex(Text1, text12, this);
+    Chapters = new ChapterIndex(
+        Text1, text12,
+        [this] {
+            return chapter_rules::ruleFor(program_.extra(),
+                                          rules::trimBlanks(program_.m.CurrentFile));
+        },
+        this);
     statusLine = new StatusLine(program_, *this);
     statusLineItem->setChecked(statusLine->shown());
     positionKeeper = new PositionKeeper(program_, this);
     resumeCaret->setChecked(program_.extra().value(loader::kResumeCaretKey, true).toBool());
 
-    connect(findNext, &QAction::triggered, this, [this] {
-        Frmfind& find = program_.frmfind();
-        if (find.Text1->text().trimmed().isEmpty())
-            find.showFind();
-        else
-            find.findNext();
-    });
+    for (QAction* item : {findNext, findPrevious})
+        connect(item, &QAction::triggered, this, [this, item] {
+            Frmfind& find = program_.frmfind();
+            if (find.Text1->text().trimmed().isEmpty())
+                find.showFind(); // nothing to look for yet
+            else if (item == findNext)
+                find.findNext();
+            else
+                find.findPrevious();
+        });
     for (size_t i = 0; i < themeItems.size(); ++i)
         connect(themeItems[i], &QAction::triggered, this,
                 [this, i] { themes::Apply(program_, themes::all()[i]); });
@@ -135,6 +153,8 @@ void Form1::connectComfortCommands() {
             [this](bool on) { window_place::SetFullScreen(program_, on); });
     connect(chapterList, &QAction::triggered, this,
             [this] { chapter_commands::ShowList(program_); });
+    connect(chapterRules, &QAction::triggered, this,
+            [this] { chapterRuleDialog().showForBook(); });
     connect(previousChapter, &QAction::triggered, this,
             [this] { chapter_commands::Previous(program_); });
     connect(nextChapter, &QAction::triggered, this, [this] { chapter_commands::Next(program_); });
@@ -161,9 +181,24 @@ JumpList* makeJumpList(Form1& f, const QString& title, bool removable) {
 } // namespace
 
 JumpList& Form1::chapterListWindow() {
-    if (!chapterListWindow_)
+    if (!chapterListWindow_) {
         chapterListWindow_ = makeJumpList(*this, QStringLiteral("目录"), false);
+        connect(chapterListWindow_->addButton(QStringLiteral("章节规则…")), &QPushButton::clicked,
+                this, [this] { chapterRuleDialog().showForBook(); });
+    }
     return *chapterListWindow_;
+}
+
+ChapterRuleDialog& Form1::chapterRuleDialog() {
+    if (!chapterRuleDialog_) {
+        chapterRuleDialog_ = new ChapterRuleDialog(program_, this);
+        // An open list shows the headings of the rule just chosen.
+        connect(chapterRuleDialog_, &ChapterRuleDialog::ruleChanged, this, [this] {
+            if (chapterListWindow_ && chapterListWindow_->isVisible())
+                chapter_commands::ShowList(program_);
+        });
+    }
+    return *chapterRuleDialog_;
 }
 
 JumpList& Form1::bookmarkListWindow() {

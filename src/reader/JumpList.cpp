@@ -33,15 +33,15 @@ JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
     Remove = new QPushButton(QStringLiteral("删除书签"), this);
     Remove->setVisible(removable);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Remove);
-    buttons->addWidget(Go);
+    buttons_ = new QHBoxLayout;
+    buttons_->addStretch();
+    buttons_->addWidget(Remove);
+    buttons_->addWidget(Go);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Filter);
     layout->addWidget(List, 1);
     layout->addWidget(Empty, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_);
     resize(360, 480);
 
     connect(Filter, &QLineEdit::textChanged, this, &JumpList::applyFilter);
@@ -52,6 +52,12 @@ JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
             emit removeRequested(item->data(kIndexRole).toInt());
     });
     Filter->installEventFilter(this);
+}
+
+QPushButton* JumpList::addButton(const QString& caption) {
+    auto* button = new QPushButton(caption, this);
+    buttons_->insertWidget(0, button);
+    return button;
 }
 
 void JumpList::setEntries(const QList<Entry>& entries, int current, const QString& emptyText) {

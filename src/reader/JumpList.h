@@ -7,6 +7,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QHBoxLayout;
 
 // A list of places in the document with a filter box above it: the chapter list "目录" and
 // the bookmarks "书签". Choosing a place jumps there and closes the list.
@@ -27,6 +28,8 @@ class JumpList final : public QDialog {
     QPushButton* Remove; // only in a removable list
     QPushButton* Go;
 
+    // A button of the list's own, left of the others.
+    QPushButton* addButton(const QString& caption);
     // Shows the entries with the current one highlighted (-1: none).
     void setEntries(const QList<Entry>& entries, int current, const QString& emptyText);
     int visibleCount() const;
@@ -39,6 +42,7 @@ class JumpList final : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QHBoxLayout* buttons_;
     void applyFilter(const QString& text);
     void choose();
 };

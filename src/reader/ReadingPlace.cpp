@@ -5,6 +5,10 @@
 namespace reading_place {
 
 int Position(const DocumentView& view) {
+    return view.firstShownOffset();
+}
+
+int Here(const DocumentView& view) {
     return view.caretShown() ? view.selStart() : view.firstShownOffset();
 }
 

@@ -5,8 +5,12 @@ class DocumentView;
 // Where the reader stands in a view.
 namespace reading_place {
 
-// The caret while it is on screen; after reading on with the wheel or the scroll bar, the
-// first character shown.
+// The place kept for the next time: the top of the page. It brings the same page back, at
+// whatever size the window then has.
 int Position(const DocumentView& view);
+
+// Where the reader is now, for the chapter, a bookmark and the status line: the caret while it
+// is on screen; after reading on with the wheel or the scroll bar, the top of the page.
+int Here(const DocumentView& view);
 
 } // namespace reading_place

@@ -87,7 +87,7 @@ void StatusLine::refresh() {
     const bool whole = !view->loading();
     const QString chapter = whole ? chapter_commands::CurrentTitle(program_) : QString();
     const QString percent =
-        whole ? reading_progress::percentText(reading_place::Position(*view), view->length())
+        whole ? reading_progress::percentText(reading_place::Here(*view), view->length())
               : QString();
     const QString parts[] = {chapter, percent,
                              QTime::currentTime().toString(QStringLiteral("HH:mm"))};

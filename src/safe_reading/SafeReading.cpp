@@ -318,7 +318,7 @@ void SafeReading::setCaret(qint64 offset) {
     if (offset < 0)
         return;
     DocumentView* view = program_.form1().activeView();
-    view->setSelStart(int(std::min<qint64>(offset, view->length())));
+    view->showAtTop(int(std::min<qint64>(offset, view->length())));
 }
 
 void SafeReading::setTargetsEnabled(bool enabled) {

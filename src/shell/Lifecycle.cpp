@@ -151,7 +151,8 @@ void Load(Program& program, const QString& commandLine) {
     vb::setTag(f.Timer4, QString::number(m.ReminderMinutes));
     program.form2().hide();
     program.form3().hide();
-    f.Text1->setAcceptsFileDrops(true);
+    for (DocumentView* view : {f.Text1, f.text12})
+        view->setAcceptsFileDrops(true);
 
     // Any file named opens, as one handed to a running reader does (the desktop's "Open with"
     // hands over NOVEL.TXT or a name without extension alike); the loader asks about binaries.

@@ -3,6 +3,8 @@
 #include "platform/AnsiCodec.h"
 #include "platform/controls/DocumentView.h"
 #include "reader/BookmarkCommands.h"
+#include "reader/ChapterIndex.h"
+#include "reader/ChapterRuleDialog.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/JumpList.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -149,6 +152,54 @@ TEST_F(Chapters, StatusLineIsHiddenUntilAskedAndShowsChapterAndProgress) {
     lifecycle::Load(*program, QString());
     EXPECT_TRUE(f().statusLine->shown());
     EXPECT_TRUE(f().statusLineItem->isChecked());
+}
+
+TEST_F(Chapters, AUsersRuleIsCountedBeforeItIsAppliedAndOneClickUndoesIt) {
+    f().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    f().Text1->setFocus();
+    QTest::keyClick(f().Text1, Qt::Key_T, Qt::ControlModifier);
+    JumpList& list = f().chapterListWindow();
+    ASSERT_EQ(list.visibleCount(), 3);
+    QPushButton* rulesButton = nullptr;
+    for (QPushButton* b : list.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("章节规则…"))
+            rulesButton = b;
+    ASSERT_NE(rulesButton, nullptr);
+    QTest::mouseClick(rulesButton, Qt::LeftButton);
+    ChapterRuleDialog& rules = f().chapterRuleDialog();
+    ASSERT_TRUE(rules.isVisible());
+    EXPECT_EQ(rules.Found->text(), QStringLiteral("内置规则在本书中找到 3 个章节标题"));
+
+    rules.Pattern->insert(QStringLiteral("^(青灯记|第.章)")); // as an input method commits it
+    rules.count(); // as after a pause in typing
+    EXPECT_EQ(rules.Found->text(), QStringLiteral("此规则在本书中找到 4 个章节标题"));
+    rules.Pattern->setText(QStringLiteral("^(第"));
+    rules.count();
+    EXPECT_TRUE(rules.Found->text().startsWith(QStringLiteral("规则有误")));
+    EXPECT_FALSE(rules.Apply->isEnabled());
+    rules.Pattern->setText(QStringLiteral("^(青灯记|第.章)"));
+    QTest::mouseClick(rules.ThisBook, Qt::LeftButton);
+    QTest::mouseClick(rules.Apply, Qt::LeftButton);
+    EXPECT_FALSE(rules.isVisible());
+    EXPECT_EQ(list.visibleCount(), 4); // the open list shows the new headings
+    f().Text1->setSelStart(0);
+    f().nextChapter->trigger();
+    EXPECT_EQ(caret(), offsetOf("第一章"));
+
+    restart(); // kept for this book
+    lifecycle::Load(*program, QString());
+    loader::LoadDocument(*program, file("书.txt"));
+    EXPECT_EQ(f().Chapters->of(f().Text1).size(), 4);
+    writeFile("别的书.txt", ansi::encode(text));
+    loader::LoadDocument(*program, file("别的书.txt"));
+    EXPECT_EQ(f().Chapters->of(f().Text1).size(), 3); // another book keeps the built-in rule
+
+    loader::LoadDocument(*program, file("书.txt"));
+    f().chapterRules->trigger();
+    EXPECT_TRUE(f().chapterRuleDialog().ThisBook->isChecked());
+    QTest::mouseClick(f().chapterRuleDialog().BuiltIn, Qt::LeftButton);
+    EXPECT_EQ(f().Chapters->of(f().Text1).size(), 3);
 }
 
 } // namespace

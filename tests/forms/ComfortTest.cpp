@@ -171,7 +171,7 @@ TEST_F(Comfort, AKnownBookOpensAtItsCaretByAnyPath) {
     writeFile("a.txt", longText());
     writeFile("b.txt", "other");
     open("a.txt");
-    f().Text1->setSelStart(3000);
+    f().Text1->showAtTop(3000); // the page starts there
     open("b.txt"); // the history now holds a.txt at 3000
     const struct {
         QString path;
@@ -189,7 +189,7 @@ TEST_F(Comfort, AKnownBookOpensAtItsCaretByAnyPath) {
         loader::LoadDocument(*program, c.path);
         EXPECT_EQ(f().Text1->selStart(), c.caret) << c.path.toStdString();
         EXPECT_TRUE(f().Text1->caretShown());
-        f().Text1->setSelStart(3000);
+        f().Text1->showAtTop(3000); // the page starts there
         open("b.txt");
     }
     f().resumeCaret->trigger();
@@ -201,7 +201,7 @@ TEST_F(Comfort, AKnownBookOpensAtItsCaretByAnyPath) {
 TEST_F(Comfort, AKnownBookNamedOnTheCommandLineOpensAtItsCaret) {
     writeFile("a.txt", longText());
     open("a.txt");
-    f().Text1->setSelStart(3000);
+    f().Text1->showAtTop(3000); // the page starts there
     ASSERT_TRUE(lifecycle::Unload(*program));
 
     restart();
@@ -234,7 +234,7 @@ TEST_F(Comfort, ReadingIsWrittenDownSecondsAfterItMovesAndEveryMinute) {
     writeFile("a.txt", longText());
     open("a.txt");
     program->m.SavedCaret = 7; // what "继续上次阅读" opens stays as it is
-    f().Text1->setSelStart(2000);
+    f().Text1->showAtTop(2000);
     PositionKeeper& keeper = *f().positionKeeper;
     for (int i = 0; i < PositionKeeper::kSettleTicks; ++i)
         keeper.tick();
@@ -272,7 +272,7 @@ TEST_F(Comfort, TheHistoryMenuStaysAsShownWhileTheUserChoosesFromIt) {
 
     f().MANULI->hide();
     open("b.txt");
-    f().Text1->setSelStart(200);
+    f().Text1->showAtTop(200);
     for (int i = 0; i <= PositionKeeper::kSettleTicks; ++i)
         keeper.tick();
     EXPECT_EQ(rememberedCaret(), QStringLiteral("200")); // written once the menu is closed

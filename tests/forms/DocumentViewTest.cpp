@@ -81,7 +81,8 @@ TEST_F(ViewTest, ArrowsStepOverALineEndWholeAndShiftSelectsExactText) {
     view.setSelStart(0);
     key(Qt::Key_A, Qt::ControlModifier);
     key(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ab\r\ncd\ne"));
+    // Other programs take line feeds: CR LF would show a blank line between the lines.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ab\ncd\ne"));
 }
 
 TEST_F(ViewTest, TypingEnterBackspaceUndoAndPasteKeepTheDocumentsLineEnds) {
@@ -102,6 +103,12 @@ TEST_F(ViewTest, TypingEnterBackspaceUndoAndPasteKeepTheDocumentsLineEnds) {
     EXPECT_EQ(view.text(), QStringLiteral("abxy\ncd"));
     key(Qt::Key_Z, Qt::ControlModifier); // the typed letters are one step
     EXPECT_EQ(view.text(), QStringLiteral("ab\ncd"));
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+        key(redo.key(), redo.keyboardModifiers());
+        EXPECT_EQ(view.text(), QStringLiteral("abxy\ncd"));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(view.text(), QStringLiteral("ab\ncd"));
+    }
 
     QGuiApplication::clipboard()->setText(QStringLiteral("1\r\n2"));
     view.setSelStart(0);

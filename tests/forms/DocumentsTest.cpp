@@ -283,10 +283,10 @@ TEST_F(Documents, HistoryEntriesReopenAtTheirCaretWithTheirOwnLimit) {
     const QString small = book("small.txt", QByteArray(65000, 's'));
     load(big);
     EXPECT_FALSE(f().Text1->isHidden()); // the loader's own limit is 65536
-    f().Text1->setSelStart(1234);
+    f().Text1->showAtTop(1234);
     recordCaret();
     load(small);
-    f().Text1->setSelStart(99);
+    f().Text1->showAtTop(99);
     recordCaret();
     ASSERT_EQ(menu(), (QStringList{small, big}));
 
@@ -336,7 +336,7 @@ TEST_F(Documents, OpenRecordsTheDocumentLeftEvenWhenCancelled) {
     load(first);
     load(second);
     f().Lishi->item(2)->trigger();
-    f().Text1->setSelStart(4);
+    f().Text1->showAtTop(4);
     f().open->trigger(); // cancelled: no answer queued
     EXPECT_EQ(menu(), (QStringList{first, second}));
     EXPECT_EQ(vb::tag(f().Lishi->item(1)), QStringLiteral("4"));
@@ -366,7 +366,7 @@ TEST_F(Documents, NextFilePrefersTheHistoryThenTheFirstThenTheSecondCandidate) {
     const QString ch2 = book("ch2.txt", "two two");
     const QString ch4 = book("ch4.txt", "four");
     load(ch2);
-    f().Text1->setSelStart(3);
+    f().Text1->showAtTop(3);
     recordCaret();
     load(ch1);
     f().Nextstr->trigger();
@@ -455,7 +455,7 @@ TEST_F(Documents, BackFromTheTrayTheKeysGoToTheDocument) {
     EXPECT_EQ(f().focusWidget(), f().text12);
 }
 
-TEST_F(Documents, DroppedFilesOpenInOrderOnThePlainViewOnly) {
+TEST_F(Documents, DroppedFilesOpenInOrderOnEitherView) {
     QList<QUrl> urls;
     QStringList paths;
     QString deep =
@@ -479,8 +479,9 @@ TEST_F(Documents, DroppedFilesOpenInOrderOnThePlainViewOnly) {
     EXPECT_EQ(menu(), (QStringList{paths[2], paths[1], paths[0]}));
 
     load(book("large.txt", QByteArray(70000, 'L')));
-    drop(f().text12->viewport());
-    EXPECT_EQ(f().windowTitle(), books + QStringLiteral("/large.txt"));
+    ASSERT_FALSE(f().text12->isHidden());
+    drop(f().text12->viewport()); // a novel in the large view is left for the dropped files
+    EXPECT_EQ(f().windowTitle(), paths[2]);
 }
 
 TEST_F(Documents, AHandedOverDocumentOpensAsADropOnceNoQuestionIsOpen) {
@@ -508,7 +509,7 @@ TEST_F(Documents, AHandedOverDocumentOpensAsADropOnceNoQuestionIsOpen) {
 TEST_F(Documents, ExitRecordsTheCaretAndTheNextStartOffersToContinue) {
     const QString path = book("a.txt", "abcdef");
     load(path);
-    f().Text1->setSelStart(5);
+    f().Text1->showAtTop(5); // the page starts there
     ASSERT_TRUE(lifecycle::Unload(*program));
     EXPECT_EQ(history_file::recordAt(historyBytes(), 2).Caret, QStringLiteral("5"));
 

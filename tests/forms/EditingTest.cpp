@@ -4,19 +4,17 @@
 #include "platform/controls/DocumentView.h"
 #include "reader/BackupCopy.h"
 #include "reader/DocumentFile.h"
+#include "reader/BookmarkCommands.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/Form1.h"
-#include "reader/Frmfind.h"
 #include "shell/Lifecycle.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -142,7 +140,7 @@ TEST_F(Editing, ClipboardCommands) {
     f().Text1->setText(QStringLiteral("ab\r\ncd"));
     select(1, 5); // "b", the line end, "c"
     f().Copy->trigger();
-    EXPECT_EQ(clipboard->text(), QStringLiteral("b\r\nc"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("b\nc")); // pasted back with the text's CR LF
     f().x->trigger();
     EXPECT_EQ(f().Text1->text(), QStringLiteral("ad"));
     f().ZHT->trigger();
@@ -163,52 +161,35 @@ TEST_F(Editing, ClipboardCommands) {
     EXPECT_EQ(clipboard->text(), QString());
 }
 
-} // namespace
+TEST_F(Editing, TheCaptionMarksUnsavedChangesAndBookmarksFollowTheirText) {
+    QString text;
+    for (int chapter = 1; chapter <= 30; ++chapter)
+        text += QStringLiteral("第%1章 雨\r\n").arg(chapter) +
+                QStringLiteral("　　窗外的雨下了一夜，他一直没有睡着。\r\n").repeated(60);
+    writeFile("book.txt", text.toUtf8()); // over 64 KB: the large view
+    loader::LoadDocument(*program, file("book.txt"));
+    DocumentView* view = f().text12;
+    ASSERT_FALSE(view->isHidden());
+    f().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    view->setFocus();
+    const int chapter3 = int(text.indexOf(QStringLiteral("第3章")));
+    view->showAtTop(chapter3);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(bookmark_commands::Of(*program, file("book.txt")).value(0).offset, chapter3);
+    EXPECT_EQ(f().windowTitle(), file("book.txt"));
 
-namespace {
-
-class Find : public ProgramFixture {
-  protected:
-    void SetUp() override {
-        lifecycle::Load(*program, QString());
-        program->form1().Text1->setText(QStringLiteral("abc ABC abc\r\nabc"));
-    }
-    Frmfind& dialog() { return program->frmfind(); }
-    int next(const QString& wanted) {
-        dialog().Text1->setText(wanted);
-        dialog().Command1->click();
-        return program->form1().Text1->selStart();
-    }
-};
-
-TEST_F(Find, FindsForwardFromTheCaretMatchingCaseWithoutWrapping) {
-    program->form1().Manufind->trigger();
-    EXPECT_EQ(dialog().windowTitle(), QStringLiteral("查 找"));
-    EXPECT_TRUE(dialog().Text2->isHidden());
-    EXPECT_EQ(next(QStringLiteral(" ABC ")), 4); // blanks around the wanted text are ignored
-    EXPECT_EQ(program->form1().Text1->selText(), QStringLiteral("ABC"));
-    EXPECT_EQ(next(QStringLiteral("abc")), 8);
-    EXPECT_EQ(next(QStringLiteral("abc")), 13); // past the line end
-    EXPECT_EQ(next(QStringLiteral("abc")), 13); // nothing further: the caret stays
-    dialog().Check1->setChecked(false);
-    program->form1().Text1->setSelStart(0);
-    EXPECT_EQ(next(QStringLiteral("ABC")), 4); // the case box makes no difference
-}
-
-TEST_F(Find, ReplaceLayoutTakesTheSelectionAndTheLargeViewIsNotSearched) {
-    Form1& f = program->form1();
-    f.Text1->setSelStart(4);
-    f.Text1->setSelLength(3);
-    f.Manutihuan->trigger();
-    EXPECT_EQ(dialog().windowTitle(), QStringLiteral("替 换"));
-    EXPECT_EQ(dialog().Text1->text(), QStringLiteral("ABC"));
-    EXPECT_FALSE(dialog().Text2->isHidden());
-
-    f.text12->setText(QStringLiteral("xyz"));
-    f.text12->show();
-    f.Text1->hide();
-    f.Text1->setSelStart(0);
-    EXPECT_EQ(next(QStringLiteral("abc")), 0);
+    view->setSelStart(5);
+    QTest::keyClicks(view, QStringLiteral("ab"));
+    EXPECT_EQ(f().windowTitle(), u'*' + file("book.txt"));
+    EXPECT_EQ(bookmark_commands::Of(*program, file("book.txt")).value(0).offset, chapter3 + 2);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(bookmark_commands::Of(*program, file("book.txt")).value(0).offset, chapter3);
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f().windowTitle(), file("book.txt"));
+    EXPECT_EQ(bookmark_commands::Of(*program, file("book.txt")).value(0).offset, chapter3 + 2);
+    EXPECT_TRUE(readFile("book.txt").startsWith(text.left(5).toUtf8() + "ab"));
 }
 
 } // namespace

@@ -50,4 +50,24 @@ TEST(Bookmarks, AddKeepsTextOrderAndOneMarkPerPlace) {
     EXPECT_EQ(list[2].offset, 90);
 }
 
+TEST(Bookmarks, MarksFollowTheTextAroundAnEdit) {
+    const QList<Bookmark> list = {{10, "a", ""}, {20, "b", ""}, {30, "c", ""}};
+    const struct {
+        int at, removed, inserted;
+        QList<int> offsets;
+    } cases[] = {
+        {0, 0, 5, {15, 25, 35}},   // typed above every mark
+        {20, 0, 2, {10, 22, 32}},  // at a mark's place: its text moves on
+        {25, 0, 4, {10, 20, 34}},  // between marks
+        {12, 10, 0, {10, 12, 20}}, // a removed stretch takes a mark inside it to its start
+        {40, 3, 1, {10, 20, 30}},  // after every mark
+    };
+    for (const auto& c : cases) {
+        QList<int> offsets;
+        for (const Bookmark& mark : bookmarks::followEdit(list, c.at, c.removed, c.inserted))
+            offsets.append(mark.offset);
+        EXPECT_EQ(offsets, c.offsets) << c.at << " " << c.removed << " " << c.inserted;
+    }
+}
+
 } // namespace

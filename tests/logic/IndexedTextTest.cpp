@@ -182,6 +182,11 @@ TEST(IndexedText, ARunOfCarriedBytesIsCutIntoPiecesToo) {
                                                  2 * IndexedText::kLongest}));
 }
 
+TEST(IndexedText, TheClipboardGetsLineFeeds) {
+    EXPECT_EQ(withLineFeeds(u"a\r\nb\rc\nd\u2029e\r\n"), QStringLiteral("a\nb\nc\nd\ne\n"));
+    EXPECT_EQ(withLineFeeds(u""), QString());
+}
+
 TEST(ColorRuns, RunsSplitMergeAndFollowEdits) {
     ColorRuns runs;
     runs.set(2, 6, 0xFF);

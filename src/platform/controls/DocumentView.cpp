@@ -61,7 +61,7 @@ void DocumentView::resetDocument(IndexedText text) {
     stopReading();
     doc_ = std::move(text);
     revision_ = nextRevision();
-    caret_ = anchor_ = top_ = 0;
+    caret_ = anchor_ = top_ = wantedTop_ = 0;
     desiredX_ = -1;
     history_.clear();
     colors_.clear();
@@ -84,7 +84,9 @@ int DocumentView::selStart() const {
 }
 
 int DocumentView::firstShownOffset() const {
-    return int(wanted_ ? wanted_->offset : top_);
+    if (wanted_)
+        return int(wanted_->offset);
+    return int(lineStart(lineOf(wantedTop_)) == top_ ? wantedTop_ : top_);
 }
 
 void DocumentView::showAtTop(int offset) {
@@ -106,10 +108,16 @@ void DocumentView::goTo(Place place) {
 bool DocumentView::caretShown() const {
     if (wanted_)
         return true;
-    if (caret_ < top_)
-        return false;
-    const QRectF caret = caretRect(); // empty when the caret lies below the page
-    return !caret.isEmpty() && caret.top() < viewport()->height();
+    return !caretRect().isEmpty(); // empty when the caret lies off the page
+}
+
+QRect DocumentView::rectAt(int offset) const {
+    settle();
+    return rectOf(std::clamp<qsizetype>(offset, 0, doc_.size())).toAlignedRect();
+}
+
+void DocumentView::scrollBy(int lines) {
+    scrollLines(lines);
 }
 
 void DocumentView::setSelStart(int offset) {
@@ -188,12 +196,25 @@ void DocumentView::applyEdit(const TextEdit& e) {
                    e.at + e.removed.size(), e.inserted.size() - e.removed.size());
     caret_ = anchor_ = e.at + e.inserted.size();
     desiredX_ = -1;
-    top_ = doc_.paragraphStart(doc_.paragraphAt(std::min(top_, doc_.size())));
+    // The page follows the text it shows when text before it changed.
+    const qsizetype removedEnd = e.at + e.removed.size();
+    if (wantedTop_ >= removedEnd)
+        wantedTop_ += e.inserted.size() - e.removed.size();
+    else if (wantedTop_ > e.at)
+        wantedTop_ = e.at;
+    placeTop();
     ensureCaretVisible();
     syncScrollBar();
     caretMoved();
     viewport()->update();
+    emit edited(e.at, e.removed.size(), e.inserted.size());
     emit change();
+}
+
+void DocumentView::replaceRange(int at, int length, const QString& text) {
+    settle();
+    const qsizetype from = std::clamp<qsizetype>(at, 0, doc_.size());
+    edit(from, std::clamp<qsizetype>(length, 0, doc_.size() - from), text, false);
 }
 
 void DocumentView::undo() {
@@ -223,7 +244,7 @@ void DocumentView::caretMoved() {
 
 void DocumentView::copySelection() const {
     if (selTo() > selFrom())
-        QGuiApplication::clipboard()->setText(selText());
+        QGuiApplication::clipboard()->setText(withLineFeeds(selText()));
 }
 
 void DocumentView::setLocked(bool locked) {
@@ -322,7 +343,7 @@ bool DocumentView::setParagraphSpacing(int pixels) {
 
 void DocumentView::lookChanged() {
     dropLayouts();
-    setTop(top_);
+    placeTop();
     syncScrollBar();
     viewport()->update();
 }

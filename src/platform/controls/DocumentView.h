@@ -64,15 +64,21 @@ class DocumentView : public QAbstractScrollArea {
     QString selText() const;
     void setSelText(const QString& text); // line ends become the document's own
 
+    // Replaces `length` characters at `at` as one undo step, line ends kept as given.
+    void replaceRange(int at, int length, const QString& text);
     void undo();
     void redo();
 
-    // Where reading stands when the wheel or the scroll bar moved the text: the offset of
-    // the first character on screen, and whether the caret is on screen at all.
+    // Where reading stands: the place at the top of the page (where the first line shown
+    // starts, or the place put there), and whether the caret is on screen at all.
     int firstShownOffset() const;
     bool caretShown() const;
     // Puts the caret at the offset with its line at the top of the page, as a chapter starts.
     void showAtTop(int offset);
+    // The line box of the character at the offset, in the viewport; empty when not on screen.
+    QRect rectAt(int offset) const;
+    // Moves the text by whole lines (down for positive), the caret staying where it is.
+    void scrollBy(int lines);
 
     bool locked() const { return locked_; }
     // A locked view still has a caret that the keys move, as the reader's paging needs.
@@ -109,6 +115,8 @@ class DocumentView : public QAbstractScrollArea {
 
   signals:
     void change();
+    // Text was replaced: `removed` characters at `at` by `inserted` ones (undo and redo too).
+    void edited(qsizetype at, qsizetype removed, qsizetype inserted);
     void dblClick();
     void keyDown(int keyCode, Qt::KeyboardModifiers shift);
     void filesDropped(const QStringList& paths);
@@ -185,11 +193,13 @@ class DocumentView : public QAbstractScrollArea {
     qreal pageHeight() const;
     qsizetype maxTop() const;
     void setTop(qsizetype offset);
+    void placeTop(); // the line of wantedTop_ at the top, within the last page
     void scrollLines(int lines);
     int linesOnPage() const;
     void ensureCaretVisible();
     qsizetype offsetAt(QPointF point) const;
-    QRectF caretRect() const;
+    QRectF caretRect() const { return rectOf(caret_); }
+    QRectF rectOf(qsizetype offset) const;
     void syncScrollBar();
     void scrollBarAction(int action);
     void scrollBarMoved(int value);
@@ -235,6 +245,9 @@ class DocumentView : public QAbstractScrollArea {
     int paragraphSpacing_ = 0;
 
     qsizetype top_ = 0; // where the first line on screen starts
+    // The place asked to be at the top: its line shows there at any width, font or spacing, so
+    // the page stays put through a resize instead of drifting back a line each time.
+    qsizetype wantedTop_ = 0;
     mutable std::optional<qsizetype> maxTop_;
     mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
     mutable std::unordered_map<qsizetype, qreal> heights_;

@@ -74,6 +74,12 @@ bool DocumentView::navigate(QKeyEvent* event) {
         return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
+        // After the wheel or the scroll bar, paging goes on from the page shown, not from
+        // the caret's page far behind.
+        if (!caretShown() && !shift) {
+            caret_ = anchor_ = top_;
+            desiredX_ = -1;
+        }
         // The text moves by a screen, and the caret with it, to the same place on the screen.
         const int lines = linesOnPage() * (event->key() == Qt::Key_PageUp ? -1 : 1);
         scrollLines(lines);
@@ -121,7 +127,9 @@ bool DocumentView::editKey(QKeyEvent* event) {
         return false;
     if (event == QKeySequence::Undo) {
         undo();
-    } else if (event == QKeySequence::Redo) {
+    } else if (event == QKeySequence::Redo ||
+               event->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y) ||
+               event->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) {
         redo();
     } else if (event == QKeySequence::Cut) {
         copySelection();
@@ -228,7 +236,7 @@ void DocumentView::mouseReleaseEvent(QMouseEvent* event) {
     mouseSelecting_ = false;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::LeftButton && caret_ != anchor_ && clipboard->supportsSelection())
-        clipboard->setText(selText(), QClipboard::Selection);
+        clipboard->setText(withLineFeeds(selText()), QClipboard::Selection);
 }
 
 void DocumentView::mouseDoubleClickEvent(QMouseEvent* event) {

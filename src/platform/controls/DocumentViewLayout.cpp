@@ -150,7 +150,13 @@ qsizetype DocumentView::maxTop() const {
 }
 
 void DocumentView::setTop(qsizetype offset) {
-    offset = std::clamp<qsizetype>(offset, 0, std::max<qsizetype>(maxTop(), 0));
+    wantedTop_ = std::clamp<qsizetype>(offset, 0, doc_.size());
+    placeTop();
+}
+
+void DocumentView::placeTop() {
+    const qsizetype offset =
+        std::clamp<qsizetype>(wantedTop_, 0, std::max<qsizetype>(maxTop(), 0));
     top_ = lineStart(lineOf(offset));
     syncScrollBar();
     viewport()->update();
@@ -224,8 +230,10 @@ qsizetype DocumentView::offsetAt(QPointF point) const {
     return doc_.size();
 }
 
-QRectF DocumentView::caretRect() const {
-    const Line caret = lineOf(caret_);
+QRectF DocumentView::rectOf(qsizetype offset) const {
+    if (offset < top_)
+        return {};
+    const Line caret = lineOf(offset);
     Line line = lineOf(top_);
     qreal y = textTop() - layout(line.paragraph).lineAt(line.line).y();
     for (qsizetype p = line.paragraph; p < caret.paragraph; ++p) {
@@ -234,7 +242,9 @@ QRectF DocumentView::caretRect() const {
             return {};
     }
     const QTextLine l = layout(caret.paragraph).lineAt(caret.line);
-    const qreal x = l.cursorToX(int(caret_ - doc_.paragraphStart(caret.paragraph)));
+    const qreal x = l.cursorToX(int(offset - doc_.paragraphStart(caret.paragraph)));
+    if (y + l.y() >= viewport()->height())
+        return {};
     return QRectF(margins_ + x, y + l.y(), 1, l.height());
 }
 
@@ -279,13 +289,14 @@ void DocumentView::scrollBarAction(int action) {
 
 void DocumentView::scrollBarMoved(int value) {
     top_ = value >= verticalScrollBar()->maximum() ? maxTop() : lineStart(lineOf(value));
+    wantedTop_ = top_;
     viewport()->update();
 }
 
 void DocumentView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     dropLayouts();
-    setTop(top_);
+    placeTop();
 }
 
 void DocumentView::dropLayouts() const {

@@ -207,3 +207,18 @@ void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted)
     shift_ += delta;
     before_.insert(before_.end(), found.begin(), found.end());
 }
+
+QString withLineFeeds(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype len = lineEndLength(text, i);
+        if (len == 0) {
+            out.append(text[i]);
+        } else {
+            out.append(u'\n');
+            i += len - 1;
+        }
+    }
+    return out;
+}

@@ -61,3 +61,7 @@ class IndexedText final {
 
 // Length of the line end that begins at `i` (2 for CR LF), 0 when none begins there.
 qsizetype lineEndLength(QStringView text, qsizetype i);
+
+// The text with every line end (CR LF, lone CR, U+2029) as a lone LF, as other programs
+// take text from the clipboard.
+QString withLineFeeds(QStringView text);
