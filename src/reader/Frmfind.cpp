@@ -54,6 +54,7 @@ Frmfind::Frmfind(Program& program)
     Count = new QLabel(this);
     Count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Results = new QListView(this);
+    Results->setAccessibleName(QStringLiteral("查找结果"));
     Results->setModel(results_);
     Results->setUniformItemSizes(true); // thousands of matches scroll without measuring each
     Results->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -10,7 +10,7 @@ novel="$work/长篇.txt"
 python3 - "$novel" <<'PY'
 import sys
 lines = []
-for chapter in range(1, 400):
+for chapter in range(1, 1000):
     lines.append("第%d章　夜雨" % chapter)
     lines += ["　　窗外的雨下了一夜，他一直没有睡着，想着明天要走的路，第%d段。" % i for i in range(20)]
 lines.insert(len(lines) * 98 // 100, "　　灯下只有一行字：QDGMARK。")

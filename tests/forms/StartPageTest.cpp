@@ -49,7 +49,7 @@ class StartPageForms : public ProgramFixture {
         writeFile("乙.txt", ansi::encode(novel("乙")));
         loader::LoadDocument(*program, file("甲.txt"));
         const QString text = f().Text1->text();
-        f().Text1->setSelStart(int(text.indexOf(QStringLiteral("第二章"))) + 100);
+        f().Text1->showAtTop(int(text.indexOf(QStringLiteral("第二章"))) + 100);
         loader::LoadDocument(*program, file("乙.txt"));
         start(); // a new run, on an empty reader
     }
