@@ -4,6 +4,7 @@
 set -euo pipefail
 test_packages=(
   libgtest-dev libxcb-xtest0-dev qt6-qpa-plugins
+  clang libclang-rt-14-dev # the fuzz targets (libFuzzer)
   xvfb openbox xfwm4 i3-wm awesome herbstluftwm kwin-x11 weston
   xdotool x11-utils trayer xterm zenity jq dbus-bin libsm-dev
   desktop-file-utils appstream imagemagick

@@ -3,6 +3,8 @@
 #include "AnsiCodec.h"
 #include "FileSystem.h"
 
+#include <QtEndian>
+
 namespace {
 
 constexpr qsizetype kMaxValueBytes = 127; // a 128-byte buffer and its NUL
@@ -66,9 +68,11 @@ IniDocument::IniDocument(const QByteArray& content) {
     QString text;
     if (content.startsWith(kUtf16Bom)) {
         utf16_ = true;
-        const QByteArray body = content.mid(2);
-        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(body.constData()),
-                                  body.size() / 2);
+        // Not QString::fromUtf16, which takes a mark at the start of the text for a second
+        // byte-order mark: it drops FF FE there and reads the rest big-endian after FE FF.
+        text.resize((content.size() - kUtf16Bom.size()) / 2);
+        qFromLittleEndian<char16_t>(content.constData() + kUtf16Bom.size(), text.size(),
+                                    text.data());
     } else {
         text = ansi::decode(content);
     }
@@ -153,7 +157,10 @@ QByteArray IniDocument::toBytes() const {
         text += l.text + l.ending;
     if (!utf16_)
         return ansi::encode(text);
-    return kUtf16Bom + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray bytes = kUtf16Bom;
+    bytes.resize(kUtf16Bom.size() + text.size() * 2);
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data() + kUtf16Bom.size());
+    return bytes;
 }
 
 namespace ini {

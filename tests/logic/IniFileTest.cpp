@@ -105,6 +105,30 @@ TEST(IniWrite, Utf16FilesStayUtf16) {
     EXPECT_EQ(doc.toBytes(), expected);
 }
 
+TEST(IniFile, Utf16TextBeginningWithAMarkKeepsItAndEveryByte) {
+    // FF FE, then the text's own first character is a mark too (FF FE, or FE FF).
+    const auto utf16 = [](const char16_t* text) {
+        const QString s = QString::fromUtf16(text);
+        return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+    };
+    for (const char16_t* first : {u"\uFEFF", u"\uFFFE"}) {
+        const QByteArray file = "\xFF\xFE" + utf16(first) + utf16(u"\r\n[s]\r\nk=\u9752\r\n");
+        IniDocument doc(file);
+        EXPECT_EQ(doc.toBytes(), file);
+        EXPECT_EQ(doc.value("s", "k"), QString::fromUtf8("青"));
+    }
+}
+
+TEST(IniFile, BytesAFuzzerFoundReadAndWriteWithoutHarm) {
+    const QByteArray found = QByteArray::fromHex("01030422782220fffefffe2227e502000009000a5b0d00");
+    IniDocument doc(found);
+    EXPECT_EQ(doc.toBytes(), found);
+    EXPECT_EQ(doc.value("OPTION", "x"), QString());
+    ASSERT_TRUE(doc.setValue("OPTION", "selstratu", "42"));
+    EXPECT_EQ(IniDocument(doc.toBytes()).value("OPTION", "selstratu"), QStringLiteral("42"));
+    EXPECT_TRUE(doc.toBytes().startsWith(found));
+}
+
 TEST(IniWrite, UntouchedBytesSurviveEvenWhenNotText) {
     const QByteArray garbage = QByteArray("\x80\xFF\x00\xC7", 4) + b("\r\n[s]\r\nk=1\r\n");
     IniDocument doc(garbage);

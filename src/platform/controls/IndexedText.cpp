@@ -190,8 +190,9 @@ void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted)
     moveGap(at);
     gap_ += removed; // the removed characters follow the gap: they join it
     widenGap(inserted.size());
-    std::memcpy(reinterpret_cast<char16_t*>(text_.data()) + at, inserted.data(),
-                size_t(inserted.size()) * sizeof(char16_t));
+    if (!inserted.isEmpty()) // a removal passes no characters, maybe not even a pointer
+        std::memcpy(reinterpret_cast<char16_t*>(text_.data()) + at, inserted.data(),
+                    size_t(inserted.size()) * sizeof(char16_t));
     gapAt_ += inserted.size();
     gap_ -= inserted.size();
 
