@@ -6,9 +6,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(data, qsizetype(size));
     for (const codec::Encoding encoding : codec::kEncodings) {
-        const QString text = codec::decode(encoding, bytes);
-        // No byte is lost: what could not be decoded is carried and written back.
-        if (codec::encode(encoding, text) != bytes)
+        codec::SecondCodes seconds;
+        const QString text = codec::decode(encoding, bytes, &seconds);
+        // No byte is lost: what could not be decoded is carried and written back, and a
+        // character read from the second of its two codes goes back to that code.
+        if (codec::encode(encoding, text, nullptr, &seconds) != bytes)
             std::abort();
         // Decoding starts afresh after the last line feed, as a file read in pieces does.
         const qsizetype cut = codec::afterLastLineFeed(encoding, bytes);

@@ -8,8 +8,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(data, qsizetype(size));
     const codec::DecodedText document = codec::decodeDocument(bytes);
     codec::looksBinary(document.text);
-    // An unchanged document saves back byte for byte, mark and all.
-    if (codec::encodeDocument(document.text, document.encoding) != bytes)
+    // An unchanged document saves back byte for byte, mark and all, as a save over its file
+    // does (a character read from the second of its two codes goes back to that code).
+    const qsizetype mark = codec::encodeDocument(QStringView(), document.encoding).size();
+    if (codec::encodeDocumentOver(document.text, document.encoding, bytes.sliced(mark)) != bytes)
         std::abort();
     return 0;
 }

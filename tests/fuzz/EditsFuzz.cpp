@@ -18,23 +18,50 @@ QString insertedText(FuzzInput& in) {
     return text;
 }
 
-// The index kept through the edits says what one built afresh says, at every paragraph and
-// at a few offsets the input picks (all of them would be slow on a long text).
+// The index kept through the edits has the paragraphs an index built afresh has. Where a
+// paragraph longer than kLongest is cut in pieces may differ (an edit cuts again only near
+// itself), but no piece is too long, none parts a line end or a character's pair, and every
+// offset maps to the piece that holds it. A few offsets the input picks are checked (all of
+// them would be slow on a long text).
+bool lineEndBefore(const QString& text, qsizetype start) {
+    return start > 0 && (text[start - 1] == u'\n' || text[start - 1] == u'\r' ||
+                         text[start - 1] == QChar::ParagraphSeparator);
+}
+
 void same(const IndexedText& indexed, const QString& model, FuzzInput& in) {
     if (indexed.text() != model)
         std::abort();
     const IndexedText fresh(model);
-    if (indexed.paragraphCount() != fresh.paragraphCount())
-        std::abort();
-    for (qsizetype p = 0; p < fresh.paragraphCount(); ++p)
-        if (indexed.paragraphStart(p) != fresh.paragraphStart(p) ||
-            indexed.paragraphEnd(p) != fresh.paragraphEnd(p) ||
-            indexed.paragraph(p).toString() != fresh.paragraph(p).toString())
+    std::vector<qsizetype> paragraphs;
+    for (qsizetype p = 0; p < indexed.paragraphCount(); ++p) {
+        const qsizetype start = indexed.paragraphStart(p);
+        const qsizetype next = p + 1 < indexed.paragraphCount() ? indexed.paragraphStart(p + 1)
+                                                                : model.size() + 1;
+        if (next <= start && p + 1 < indexed.paragraphCount())
             std::abort();
+        if (indexed.paragraphEnd(p) - start > IndexedText::kLongest + 1)
+            std::abort();
+        if (start > 0 && start < model.size() && model[start].isLowSurrogate() &&
+            model[start - 1].isHighSurrogate())
+            std::abort();
+        if (start > 0 && model[start - 1] == u'\r' && start < model.size() &&
+            model[start] == u'\n')
+            std::abort();
+        if (p == 0 || lineEndBefore(model, start))
+            paragraphs.push_back(start);
+    }
+    std::vector<qsizetype> freshParagraphs;
+    for (qsizetype p = 0; p < fresh.paragraphCount(); ++p)
+        if (p == 0 || lineEndBefore(model, fresh.paragraphStart(p)))
+            freshParagraphs.push_back(fresh.paragraphStart(p));
+    if (paragraphs != freshParagraphs)
+        std::abort();
     for (int i = 0; i < 4; ++i) {
         const qsizetype offset = qsizetype(in.upTo(size_t(model.size()) + 1));
-        if (indexed.snap(offset) != fresh.snap(offset) ||
-            indexed.paragraphAt(offset) != fresh.paragraphAt(offset))
+        const qsizetype p = indexed.paragraphAt(offset);
+        if (indexed.snap(offset) != fresh.snap(offset) || indexed.paragraphStart(p) > offset ||
+            (p + 1 < indexed.paragraphCount() && indexed.paragraphStart(p + 1) <= offset &&
+             offset < model.size()))
             std::abort();
     }
     if (indexed.firstLineEnd() != fresh.firstLineEnd())

@@ -12,5 +12,6 @@ found="$(mktemp -d)"
 trap 'rm -rf "$found"' EXIT
 crashes="$(dirname "$fuzzer")/crashes"
 mkdir -p "$crashes"
-"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+# A crash exits 1: libFuzzer's own 77 would read as a skip.
+"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -error_exitcode=1 \
     -artifact_prefix="$crashes/$(basename "$fuzzer")-" "$found" "$corpus"
