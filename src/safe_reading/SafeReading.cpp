@@ -275,7 +275,9 @@ bool SafeReading::showStepAgain() {
 
 void SafeReading::Stop() {
     Form1& f = program_.form1();
-    if (program_.form3().isVisible()) {
+    // A reading under way ends here whether or not its bar shows: one left running unseen
+    // would write on after the stop, and its last step would stay in a window's title.
+    if (inProgress()) {
         f.setWindowTitle(kEndedCaption);
         f.Frame2->Command3->setEnabled(true);
         titles_->giveAllBack();

@@ -99,6 +99,41 @@ start_desktop() { # [window manager]
     fail "$wm did not start on $DISPLAY; its log: $(cat "$work/wm.log"); Xvfb's: $(cat "$work/xvfb.log")"
 }
 
+# A notification area (trayer) at the bottom right, up before the reader starts: the reader
+# decides at start whether it leaves the taskbar.
+start_tray() {
+    trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 >"$work/trayer.log" 2>&1 &
+    pids+=($!)
+    "$x11_window_binary" --wait-for-owner _NET_SYSTEM_TRAY_S0 ||
+        fail "the notification area did not start: $(cat "$work/trayer.log")"
+}
+
+# The centre of the reader's icon in the notification area: its square 22x22 window in the tray
+# (its other untitled windows are larger, or not square as the reading bar).
+tray_icon_centre() {
+    local tree centre
+    for _ in $(seq 50); do
+        tree=$(xwininfo -root -tree)
+        centre=$(awk '/"qingdengge": \("qingdengge"/ && $0 !~ /青灯阁/ && !done {
+            geometry = $(NF-1); split($NF, pos, "+"); split(geometry, size, "[x+]");
+            if (size[1] <= 64 && size[1] == size[2]) {
+                print pos[2] + int(size[1] / 2), pos[3] + int(size[2] / 2); done = 1 } }' <<<"$tree")
+        [ -n "$centre" ] && { echo "$centre"; return 0; }
+        sleep 0.1
+    done
+    fail "no icon in the notification area"
+}
+
+# Presses and releases a mouse button on the reader's icon in the notification area.
+press_tray_icon() { # button
+    # shellcheck disable=SC2046 # the centre is two numbers
+    xdotool mousemove $(tray_icon_centre)
+    sleep 0.2
+    xdotool mousedown "$1"
+    sleep 0.1
+    xdotool mouseup "$1"
+}
+
 # Copies the binary into a program folder of its own: $work/app.
 install_program() {
     mkdir -p "$work/app"

@@ -361,6 +361,11 @@ TEST_F(SafeReadingForms, OurOwnWindowsAreNeverTargets) {
 TEST_F(SafeReadingForms, EveryEndingGivesTheTitlesBack) {
     const std::pair<const char*, std::function<void()>> endings[] = {
         {"停止", [this] { panel().Command4->click(); }},
+        {"停止 with the bar out of sight",
+         [this] {
+             bar().hide();
+             panel().Command4->click();
+         }},
         {"double-click on the text", [this] { doubleClick(bar().Label2); }},
         {"double-click on the handle", [this] { doubleClick(bar().Label4); }},
         {"the window manager closes the bar", [this] { bar().close(); }},
