@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
             [&novel, headEnd](const DocumentView::More& more) {
                 for (qsizetype at = headEnd; at < novel.size(); at += kPiece)
                     more(IndexedText(novel.mid(at, kPiece)), double(at) / double(novel.size()));
+                return true;
             },
             qsizetype(mib * 1024 * 1024));
         const int size = view.length();

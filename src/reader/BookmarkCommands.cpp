@@ -74,8 +74,12 @@ void Add(Program& program) {
     const bookmarks::Bookmark mark{offset, chapter_commands::CurrentTitle(program),
                                    bookmarks::lineAt(view->text(), offset)};
     store(program, path, bookmarks::add(Of(program, path), mark));
-    QToolTip::showText(view->mapToGlobal(view->rect().center()),
-                       QStringLiteral("已添加书签：") + entryText(mark), view);
+    const QString said =
+        program.extra().allWritten()
+            ? QStringLiteral("已添加书签：") + entryText(mark)
+            : QStringLiteral("书签未能写入磁盘（空间不足或没有写入权限），腾出空间后会自动补写：") +
+                  entryText(mark);
+    QToolTip::showText(view->mapToGlobal(view->rect().center()), said, view);
     if (f.bookmarkListWindow().isVisible())
         fill(program, f.bookmarkListWindow());
 }

@@ -44,6 +44,20 @@ void SayUnreadable(Program& program, const QString& path) {
         &program.form1(), notice(QStringLiteral("无法打开“%1”：%2。").arg(path, why)));
 }
 
+void ReadBrokenOff(Program& program) {
+    Module1& m = program.m;
+    const QString path = rules::trimBlanks(m.CurrentFile);
+    m.CurrentFile.clear();
+    m.CurrentEncoding = {};
+    program.form1().setWindowTitle(QStringLiteral("未能读完：") + path);
+    program.platform.dialogs.message(
+        &program.form1(),
+        notice(QStringLiteral("“%1”读取出错，只读出了开头的一部分。\n"
+                              "为免保存时用这一部分覆盖整本书，显示的文本已不再与文件相连，"
+                              "保存时会询问文件名。")
+                   .arg(path)));
+}
+
 bool Refused(Program& program, const QString& path) {
     if (document_text::whyNotReadable(path).isEmpty())
         return false;

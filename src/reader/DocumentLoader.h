@@ -19,6 +19,9 @@ bool LoadDocument(Program& program, const QString& path);
 void SayUnreadable(Program& program, const QString& path);
 // SayUnreadable and true when `path` cannot be opened; false, saying nothing, when it can.
 bool Refused(Program& program, const QString& path);
+// The rest of the document on screen could not be read: the text is kept, untitled, so that
+// saving it asks for a name instead of writing its beginning over the whole book.
+void ReadBrokenOff(Program& program);
 // The File menu's Open: records the document being left, then asks for another.
 void OpenCommand(Program& program);
 // The Help menu's Contents: read.txt of the program folder, as an ordinary document.

@@ -72,17 +72,19 @@ DocumentView::FileEnds fileEnds(QFile& file, codec::DocumentEncoding encoding) {
 }
 
 // The file from byte `from` on, read and decoded a block at a time, each cut after a line feed
-// where decoding starts afresh, handed on as it comes; what cannot be read ends it. The blanks
-// the text ends with are left out when `trim`.
-void readRest(const QString& path, qint64 from, codec::DocumentEncoding encoding, bool trim,
+// where decoding starts afresh, handed on as it comes; false when it cannot be read to its
+// end. The blanks the text ends with are left out when `trim`.
+bool readRest(const QString& path, qint64 from, codec::DocumentEncoding encoding, bool trim,
               const DocumentView::More& more) {
     QFile file;
     if (!fs::openForReading(file, path) || !file.seek(from))
-        return;
+        return false;
     const double size = double(std::max<qint64>(1, file.size()));
     QByteArray pending;
     for (;;) {
         const QByteArray block = file.read(kBlockBytes);
+        if (file.error() != QFileDevice::NoError)
+            return false;
         pending += block;
         const bool end = block.isEmpty();
         const qsizetype cut =
@@ -92,7 +94,7 @@ void readRest(const QString& path, qint64 from, codec::DocumentEncoding encoding
         if (end && trim)
             piece.chop(blanksAtEnd(piece));
         if (!more(IndexedText(std::move(piece)), double(file.pos()) / size) || end)
-            return;
+            return true;
     }
 }
 
@@ -115,7 +117,7 @@ bool openLarge(const QString& path, const FileStart& start, bool trim,
     view->setText(
         IndexedText(trimmedIf(shown, trim)),
         [path, rest, encoding, trim](const DocumentView::More& more) {
-            readRest(path, rest, encoding, trim, more);
+            return readRest(path, rest, encoding, trim, more);
         },
         file.size());
     DocumentView::FileEnds ends = fileEnds(file, encoding);

@@ -82,6 +82,7 @@ void Form1::connectCommands() {
             bookmark_commands::FollowEdit(program_, int(at), int(removed), int(inserted));
         });
         connect(view, &DocumentView::filesDropped, this, &Form1::openDropped);
+        connect(view, &DocumentView::readBrokenOff, this, [this] { loader::ReadBrokenOff(program_); });
         connect(view, &DocumentView::dblClick, this, &Form1::minimise);
         view->installEventFilter(this); // its keys, before the view carries them out
     }

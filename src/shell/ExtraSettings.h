@@ -28,6 +28,8 @@ class ExtraSettings final {
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
     QStringList childKeys(const QString& group) const;
+    // Whether every change is on disk (a failed write keeps them for the next one).
+    bool allWritten() const { return unwritten_.empty(); }
     // Why the file could not be written since the last call, if it could not.
     fs::Failure takeWriteFailure();
 

@@ -19,6 +19,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolTip>
+
+#include "WriteLimit.h"
 
 namespace {
 
@@ -126,6 +129,23 @@ TEST_F(Chapters, BookmarksKeepChapterAndLineAndJumpBack) {
     list.Remove->click();
     EXPECT_EQ(list.List->count(), 0);
     EXPECT_TRUE(bookmark_commands::Of(*program, file("书.txt")).isEmpty());
+}
+
+// On a full disk the mark is not said to be added: it waits in memory for the next write.
+TEST_F(Chapters, ABookmarkThatCouldNotBeWrittenSaysSo) {
+    f().Text1->setSelStart(offsetOf("第二章"));
+    {
+        const WriteLimit full(8);
+        f().addBookmark->trigger();
+    }
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("书签未能写入磁盘")))
+        << QToolTip::text().toStdString();
+    f().Text1->setSelStart(offsetOf("第三章"));
+    f().addBookmark->trigger(); // room again: both are written
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("已添加书签")))
+        << QToolTip::text().toStdString();
+    restart();
+    EXPECT_EQ(bookmark_commands::Of(*program, file("书.txt")).size(), 2);
 }
 
 TEST_F(Chapters, AnUntitledTextTakesNoBookmark) {

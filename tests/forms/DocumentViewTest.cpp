@@ -196,8 +196,9 @@ class HeldBackRead {
             for (const QString& piece : state->pieces) {
                 state->gate.acquire();
                 if (!more(IndexedText(piece), 0.5))
-                    return;
+                    break;
             }
+            return true;
         };
     }
     void letGo(int pieces = 1) { state_->gate.release(pieces); }

@@ -130,6 +130,33 @@ TEST_F(Documents, WhatCannotBeOpenedLeavesTheDocumentOnScreen) {
     }
 }
 
+// The rest of a large book read in the background breaks off with a read error: the text
+// shown keeps no tie to the file, so that a save cannot put its beginning in the book's place.
+TEST_F(Documents, ABookWhoseRestCannotBeReadIsNeverSavedShortOverItself) {
+    const QByteArray bytes = ansi::encode(QStringLiteral("第一章\r\n开头\r\n后文\r\n"));
+    const QString path = book("book.txt", bytes);
+    load(path);
+    f().setEditingEnabled(true);
+    DocumentView* view = f().activeView();
+    view->setText(
+        IndexedText(QStringLiteral("第一章\r\n")),
+        [](const DocumentView::More& more) {
+            more(IndexedText(QStringLiteral("开头\r\n")), 0.5);
+            return false; // then the disk fails
+        },
+        12);
+    QTRY_VERIFY(!view->loading());
+    EXPECT_TRUE(program->m.CurrentFile.isEmpty());
+    EXPECT_TRUE(f().windowTitle().contains(path));
+    ASSERT_EQ(fake.dialogs.messages.size(), 1);
+    EXPECT_TRUE(fake.dialogs.messages[0].text.contains(QStringLiteral("读取出错")));
+
+    fake.dialogs.fileAnswers.enqueue(std::nullopt); // the save asks for a name: none given
+    f().Save->trigger();
+    EXPECT_EQ(fake.dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(readFile("books/book.txt"), bytes);
+}
+
 TEST_F(Documents, AHistoryEntryOrNextFileThatBecameAFifoIsNotRead) {
     const QString ch1 = book("ch1.txt", "one");
     const QString ch2 = book("ch2.txt", "two");

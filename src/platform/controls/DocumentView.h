@@ -31,9 +31,10 @@ class DocumentView : public QAbstractScrollArea {
     void setText(const QString& text);
     // What reads the rest of a document off the user-interface thread: it hands each further
     // piece of text, indexed there, to `more`, with the share of the file read so far, and
-    // stops when `more` answers false (the view took another text meanwhile).
+    // stops when `more` answers false (the view took another text meanwhile). It answers
+    // false when the file could not be read to its end.
     using More = std::function<bool(IndexedText piece, double read)>;
-    using ReadRest = std::function<void(const More& more)>;
+    using ReadRest = std::function<bool(const More& more)>;
     // Shows `head`, the first paragraphs of a document, at once and the rest as `readRest`
     // reads it, about `size` characters in all. Keys and clicks wait only for the text around
     // the caret and the page; a place not read yet is taken as soon as it is; a mark on the
@@ -120,6 +121,8 @@ class DocumentView : public QAbstractScrollArea {
     void dblClick();
     void keyDown(int keyCode, Qt::KeyboardModifiers shift);
     void filesDropped(const QStringList& paths);
+    // The rest of the document could not be read: the text shown is only its beginning.
+    void readBrokenOff();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

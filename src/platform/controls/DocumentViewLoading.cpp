@@ -27,6 +27,7 @@ struct DocumentView::Incoming {
     std::deque<IndexedText> pieces;
     double read = 0;
     bool finished = false;
+    bool broken = false; // the rest could not be read to its end
     bool stop = false;
 };
 
@@ -40,7 +41,7 @@ void DocumentView::setText(IndexedText head, ReadRest readRest, qsizetype size) 
         const auto wake = [this] {
             QMetaObject::invokeMethod(this, &DocumentView::takeRead, Qt::QueuedConnection);
         };
-        readRest([&](IndexedText piece, double read) {
+        const bool whole = readRest([&](IndexedText piece, double read) {
             {
                 const QMutexLocker lock(&incoming->mutex);
                 if (incoming->stop)
@@ -55,6 +56,7 @@ void DocumentView::setText(IndexedText head, ReadRest readRest, qsizetype size) 
         {
             const QMutexLocker lock(&incoming->mutex);
             incoming->finished = true;
+            incoming->broken = !whole && !incoming->stop;
         }
         incoming->arrived.wakeAll();
         wake();
@@ -79,10 +81,12 @@ void DocumentView::takeRead() {
         return;
     std::deque<IndexedText> pieces;
     bool finished = false;
+    bool broken = false;
     {
         const QMutexLocker lock(&incoming_->mutex);
         pieces.swap(incoming_->pieces);
         finished = incoming_->finished;
+        broken = incoming_->broken;
         readShare_ = incoming_->read;
     }
     for (const IndexedText& piece : pieces)
@@ -95,6 +99,8 @@ void DocumentView::takeRead() {
         goTo(*wanted_);
     syncScrollBar();
     viewport()->update();
+    if (broken)
+        emit readBrokenOff();
 }
 
 void DocumentView::appendRead(const IndexedText& piece) {
