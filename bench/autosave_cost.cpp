@@ -3,16 +3,16 @@
 // since the file or the last copy, and after one typed character (the copy itself is then
 // written beside the reader; its time is shown apart).
 //   autosave_cost [MiB …]   (runs offscreen; default 200)
-#include "Workload.h"
+#include "app/Lifecycle.h"
+#include "app/Program.h"
 #include "fake/FakePlatform.h"
 #include "platform/codec/Codec.h"
-#include "platform/controls/DocumentView.h"
 #include "reader/BackupCopy.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/Form1.h"
-#include "shell/Lifecycle.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
+#include "Workload.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Time to find the chapter headings of a 50 MiB novel (GB18030 size) once it is decoded:
 // this runs as every novel opens, so it must go at memory speed.
 //   chapter_scan [MiB]
+#include "book/Chapters.h"
 #include "Workload.h"
-#include "reader/Chapters.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -2,15 +2,15 @@
 // file, detecting, decoding and filling the view) for 1, 10 and 50 MB novels in each encoding,
 // and how fast GB18030 decodes with the tables against the system's converter (iconv).
 //   encoding_cost [MB …]   (runs offscreen; default 1 10 50)
-#include "Workload.h"
+#include "app/Lifecycle.h"
+#include "app/Program.h"
 #include "fake/FakePlatform.h"
 #include "platform/codec/Codec.h"
 #include "platform/codec/Detect.h"
-#include "platform/controls/DocumentView.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
-#include "shell/Lifecycle.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
+#include "Workload.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,13 +1,13 @@
 // Finding a word near the end of a 50 MiB novel from its start: the time until the match is
 // selected and on screen (the goal is under 200 ms), and until the results list is complete.
 //   find_cost [MiB]   (runs offscreen)
-#include "Workload.h"
+#include "app/Lifecycle.h"
+#include "app/Program.h"
 #include "fake/FakePlatform.h"
-#include "platform/controls/DocumentView.h"
 #include "reader/Form1.h"
 #include "reader/Frmfind.h"
-#include "shell/Lifecycle.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
+#include "Workload.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,15 +7,15 @@
 //   saved place      the same book opened again where the reader left it (at 80 %): until
 //                    the opening returns, and until that place is on the page
 //   open [MiB …]     (runs offscreen; default 200; 1024 takes a 1 GiB file in /tmp)
-#include "Workload.h"
+#include "app/Lifecycle.h"
+#include "app/Program.h"
 #include "fake/FakePlatform.h"
 #include "platform/codec/Codec.h"
-#include "platform/controls/DocumentView.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
-#include "shell/Lifecycle.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
+#include "Workload.h"
 
 #include <QApplication>
 #include <QFile>

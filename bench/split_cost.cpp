@@ -2,13 +2,13 @@
 // a 20 MB novel split into 5000-character parts (about 2,000 files), then every part merged
 // back into one file.
 //   split_cost   (runs offscreen)
-#include "Workload.h"
+#include "app/Lifecycle.h"
+#include "app/Program.h"
 #include "fake/FakePlatform.h"
 #include "platform/AnsiCodec.h"
-#include "shell/Lifecycle.h"
-#include "shell/Program.h"
 #include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
+#include "Workload.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // Cost of one safe-reading tick for a small and a large document: a tick cuts one step and
 // moves the caret, so it must not grow with the document.
 //   tick_cost   (runs offscreen)
-#include "Workload.h"
+#include "app/Lifecycle.h"
+#include "app/Program.h"
 #include "fake/FakePlatform.h"
-#include "platform/controls/DocumentView.h"
 #include "reader/Form1.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
-#include "shell/Lifecycle.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
+#include "Workload.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

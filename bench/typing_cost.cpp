@@ -2,8 +2,8 @@
 // backspace with the caret near the start, in the middle and near the end, and the first key
 // after the caret moved far: each must cost what it changes, not the size of the book.
 //   typing_cost [MiB …]   (runs offscreen; default 50 200; 1024 takes about 6 GB and a minute)
+#include "view/DocumentView.h"
 #include "Workload.h"
-#include "platform/controls/DocumentView.h"
 
 #include <QApplication>
 #include <QTest>

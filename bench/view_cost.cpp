@@ -1,9 +1,9 @@
 // CPU cost of each reading action on a large novel in the document view, painting included:
 // every one must stay instant at any size.
 //   view_cost [MiB]   (runs offscreen; 50 MiB of GB18030 is about 26 million characters)
-#include "Workload.h"
-#include "platform/controls/DocumentView.h"
 #include "shell/Rules.h"
+#include "view/DocumentView.h"
+#include "Workload.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #include "BackupCopy.h"
 
-#include "DocumentFile.h"
-#include "platform/controls/DocumentView.h"
+#include "book/DocumentFile.h"
+#include "view/DocumentView.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

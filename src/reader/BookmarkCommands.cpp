@@ -1,12 +1,12 @@
 #include "BookmarkCommands.h"
 
+#include "app/Program.h"
 #include "ChapterCommands.h"
 #include "Form1.h"
 #include "JumpList.h"
 #include "ReadingPlace.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
 #include "shell/Rules.h"
+#include "view/DocumentView.h"
 
 #include <QLineEdit>
 #include <QToolTip>

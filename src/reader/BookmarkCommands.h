@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bookmarks.h"
+#include "book/Bookmarks.h"
 
 class Program;
 

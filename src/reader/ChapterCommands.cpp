@@ -1,11 +1,11 @@
 #include "ChapterCommands.h"
 
+#include "app/Program.h"
 #include "ChapterIndex.h"
 #include "Form1.h"
 #include "JumpList.h"
 #include "ReadingPlace.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
 
 #include <QLineEdit>
 

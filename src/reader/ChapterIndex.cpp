@@ -1,6 +1,6 @@
 #include "ChapterIndex.h"
 
-#include "platform/controls/DocumentView.h"
+#include "view/DocumentView.h"
 
 #include <QRegularExpression>
 

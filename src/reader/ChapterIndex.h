@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Chapters.h"
+#include "book/Chapters.h"
 
 #include <QObject>
 

@@ -1,11 +1,11 @@
 #include "ChapterRuleDialog.h"
 
+#include "app/Program.h"
+#include "book/ChapterRules.h"
 #include "ChapterIndex.h"
-#include "ChapterRules.h"
 #include "Form1.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
 #include "shell/Rules.h"
+#include "view/DocumentView.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,17 +1,17 @@
 #include "DocumentLoader.h"
 
-#include "DocumentFile.h"
+#include "app/Program.h"
+#include "book/DocumentFile.h"
 #include "DocumentText.h"
 #include "Editing.h"
 #include "Form1.h"
 #include "History.h"
 #include "KeptCopy.h"
-#include "StatusLine.h"
 #include "platform/FileSystem.h"
 #include "shell/Messages.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
 #include "shell/Rules.h"
+#include "StatusLine.h"
+#include "view/DocumentView.h"
 
 #include <QFileInfo>
 

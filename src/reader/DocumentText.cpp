@@ -1,11 +1,11 @@
 #include "DocumentText.h"
 
-#include "DocumentFile.h"
-#include "platform/FileSystem.h"
+#include "book/DocumentFile.h"
 #include "platform/codec/Codec.h"
 #include "platform/codec/Detect.h"
-#include "platform/controls/DocumentView.h"
+#include "platform/FileSystem.h"
 #include "shell/Rules.h"
+#include "view/DocumentView.h"
 
 #include <QFile>
 

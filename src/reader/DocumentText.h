@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentFile.h"
+#include "book/DocumentFile.h"
 #include "platform/codec/Encoding.h"
 
 #include <QString>

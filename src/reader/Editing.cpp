@@ -1,16 +1,16 @@
 #include "Editing.h"
 
+#include "app/Program.h"
 #include "BackupCopy.h"
-#include "DocumentFile.h"
+#include "book/DocumentFile.h"
 #include "DocumentText.h"
 #include "Form1.h"
 #include "KeptCopy.h"
 #include "KeptCopyBar.h"
-#include "UnsavedCopies.h"
 #include "platform/FileSystem.h"
-#include "platform/controls/DocumentView.h"
 #include "shell/Messages.h"
-#include "shell/Program.h"
+#include "UnsavedCopies.h"
+#include "view/DocumentView.h"
 
 #include <QClipboard>
 #include <QFileInfo>

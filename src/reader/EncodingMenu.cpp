@@ -1,16 +1,16 @@
 #include "EncodingMenu.h"
 
-#include "DocumentFile.h"
+#include "app/Program.h"
+#include "book/DocumentFile.h"
 #include "DocumentLoader.h"
 #include "DocumentText.h"
 #include "Editing.h"
 #include "Form1.h"
-#include "StatusLine.h"
-#include "platform/FileSystem.h"
 #include "platform/codec/Codec.h"
-#include "platform/controls/DocumentView.h"
+#include "platform/FileSystem.h"
 #include "shell/Messages.h"
-#include "shell/Program.h"
+#include "StatusLine.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Chapters.h"
-#include "TextSearch.h"
+#include "book/Chapters.h"
+#include "book/TextSearch.h"
 
 #include <QAbstractListModel>
 #include <QTimer>

@@ -1,7 +1,8 @@
 #include "Form1.h"
 
+#include "app/Lifecycle.h"
+#include "app/Program.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/ModalWindows.h"
 #include "platform/controls/VbControls.h"
@@ -24,8 +25,6 @@
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
 #include "shell/AppIcon.h"
-#include "shell/Lifecycle.h"
-#include "shell/Program.h"
 #include "shell/Rules.h"
 #include "text_manager/TextOperations.h"
 #include "tools/AboutBox.h"
@@ -33,6 +32,7 @@
 #include "tools/Frmoption.h"
 #include "tools/RestReminder.h"
 #include "tools/WebLinks.h"
+#include "view/DocumentView.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -2,22 +2,22 @@
 // full screen, and the shortcuts readers reach for first.
 #include "Form1.h"
 
+#include "app/Program.h"
+#include "book/ChapterRules.h"
 #include "BookmarkCommands.h"
 #include "ChapterCommands.h"
 #include "ChapterIndex.h"
 #include "ChapterRuleDialog.h"
-#include "ChapterRules.h"
 #include "DocumentLoader.h"
 #include "Frmfind.h"
 #include "JumpList.h"
 #include "PageLook.h"
 #include "PositionKeeper.h"
+#include "shell/Rules.h"
 #include "StatusLine.h"
 #include "Themes.h"
+#include "view/DocumentView.h"
 #include "WindowPlace.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
-#include "shell/Rules.h"
 
 #include <QActionGroup>
 #include <QLineEdit>

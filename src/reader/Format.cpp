@@ -1,12 +1,12 @@
 #include "Format.h"
 
+#include "app/Program.h"
 #include "Form1.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/VbControls.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReadingPanel.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QLineEdit>

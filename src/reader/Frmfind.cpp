@@ -1,13 +1,13 @@
 #include "Frmfind.h"
 
+#include "app/Program.h"
+#include "book/TextSearch.h"
 #include "ChapterIndex.h"
 #include "FindResults.h"
 #include "Form1.h"
-#include "TextSearch.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
 #include "shell/Rules.h"
+#include "view/DocumentView.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
 #include "KeptCopy.h"
 
+#include "app/Program.h"
+#include "book/DocumentFile.h"
 #include "CopyComparison.h"
-#include "DocumentFile.h"
 #include "Form1.h"
 #include "KeptCopyBar.h"
 #include "platform/FileSystem.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
 
 #include <QFileInfo>
 

@@ -1,12 +1,12 @@
 #include "NextFile.h"
 
+#include "app/Program.h"
+#include "book/NextFileName.h"
 #include "DocumentLoader.h"
 #include "Form1.h"
 #include "History.h"
-#include "NextFileName.h"
-#include "platform/FileSystem.h"
 #include "platform/controls/MenuArray.h"
-#include "shell/Program.h"
+#include "platform/FileSystem.h"
 #include "shell/Rules.h"
 
 namespace next_file {

@@ -1,8 +1,8 @@
 #include "PageLook.h"
 
+#include "app/Program.h"
 #include "Form1.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
 
 #include <QFontDatabase>
 

@@ -1,11 +1,11 @@
 #include "Paging.h"
 
+#include "app/Program.h"
 #include "Form1.h"
 #include "NextFile.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/VbControls.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
 #include "PositionKeeper.h"
 
+#include "app/Program.h"
+#include "app/SettingsStore.h"
 #include "Form1.h"
 #include "History.h"
-#include "ReadingPlace.h"
-#include "WindowPlace.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbTimer.h"
-#include "shell/Program.h"
-#include "shell/SettingsStore.h"
+#include "ReadingPlace.h"
+#include "WindowPlace.h"
 
 PositionKeeper::PositionKeeper(Program& program, QObject* parent)
     : QObject(parent), program_(program), timer_(new VbTimer(1000, false, this)) {

@@ -1,6 +1,6 @@
 #include "ReadingPlace.h"
 
-#include "platform/controls/DocumentView.h"
+#include "view/DocumentView.h"
 
 namespace reading_place {
 

@@ -1,12 +1,12 @@
 #include "ReadingProgress.h"
 
+#include "app/Program.h"
 #include "ChapterCommands.h"
 #include "Form1.h"
-#include "ReadingPlace.h"
 #include "platform/FileSystem.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
+#include "ReadingPlace.h"
 #include "shell/Rules.h"
+#include "view/DocumentView.h"
 
 #include <QStringList>
 

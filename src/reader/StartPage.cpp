@@ -1,14 +1,14 @@
 #include "StartPage.h"
 
+#include "app/Program.h"
 #include "Form1.h"
 #include "History.h"
-#include "ReadingProgress.h"
-#include "platform/FileSystem.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
-#include "shell/Program.h"
+#include "platform/FileSystem.h"
+#include "ReadingProgress.h"
 #include "shell/Rules.h"
+#include "view/DocumentView.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

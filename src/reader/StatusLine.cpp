@@ -1,13 +1,13 @@
 #include "StatusLine.h"
 
+#include "app/Program.h"
 #include "ChapterCommands.h"
 #include "Form1.h"
-#include "ReadingPlace.h"
-#include "ReadingProgress.h"
 #include "platform/codec/Encoding.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
+#include "ReadingPlace.h"
+#include "ReadingProgress.h"
+#include "view/DocumentView.h"
 
 #include <QLabel>
 #include <QStatusBar>

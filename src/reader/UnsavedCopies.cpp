@@ -1,12 +1,12 @@
 #include "UnsavedCopies.h"
 
-#include "DocumentFile.h"
+#include "app/Program.h"
+#include "book/DocumentFile.h"
 #include "Form1.h"
+#include "platform/codec/Codec.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
-#include "platform/codec/Codec.h"
-#include "platform/controls/DocumentView.h"
-#include "shell/Program.h"
+#include "view/DocumentView.h"
 
 #include <QDateTime>
 #include <QDir>

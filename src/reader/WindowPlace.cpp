@@ -1,7 +1,7 @@
 #include "WindowPlace.h"
 
+#include "app/Program.h"
 #include "Form1.h"
-#include "shell/Program.h"
 
 #include <QAction>
 

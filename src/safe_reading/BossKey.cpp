@@ -1,11 +1,11 @@
 #include "BossKey.h"
 
+#include "app/Program.h"
 #include "Form3.h"
-#include "SafeReading.h"
-#include "platform/Tray.h"
 #include "platform/controls/VbTimer.h"
+#include "platform/Tray.h"
 #include "reader/Form1.h"
-#include "shell/Program.h"
+#include "SafeReading.h"
 
 #include <QApplication>
 

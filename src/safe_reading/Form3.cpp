@@ -1,10 +1,10 @@
 #include "Form3.h"
 
+#include "app/Program.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbControls.h"
 #include "reader/Form1.h"
 #include "safe_reading/SafeReadingPanel.h"
-#include "shell/Program.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "GlobalKeys.h"
 
+#include "app/Program.h"
 #include "BossKey.h"
+#include "reader/Form1.h"
 #include "SafeReading.h"
 #include "SafeReadingPanel.h"
-#include "reader/Form1.h"
-#include "shell/Program.h"
 
 // Typing such a key anywhere would work the reader instead.
 bool GlobalKeys::fitForEverywhere(const QKeySequence& key) {

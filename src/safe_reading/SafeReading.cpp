@@ -1,17 +1,17 @@
 #include "SafeReading.h"
 
+#include "app/Program.h"
 #include "Feeder.h"
 #include "Form3.h"
-#include "SafeReadingPanel.h"
-#include "TitleKeeper.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
+#include "SafeReadingPanel.h"
 #include "shell/Messages.h"
-#include "shell/Program.h"
 #include "shell/Rules.h"
+#include "TitleKeeper.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,15 +1,15 @@
 #include "Form2.h"
 
+#include "app/Program.h"
 #include "BrowserLists.h"
-#include "Splitter.h"
-#include "TextOperations.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
 #include "shell/Messages.h"
-#include "shell/Program.h"
 #include "shell/Rules.h"
+#include "Splitter.h"
+#include "TextOperations.h"
+#include "view/DocumentView.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,14 +1,14 @@
 #include "TextOperations.h"
 
+#include "app/Program.h"
+#include "book/DocumentFile.h"
 #include "BrowserLists.h"
 #include "Form2.h"
 #include "Merging.h"
 #include "OperationNotices.h"
 #include "platform/FileSystem.h"
-#include "reader/DocumentFile.h"
 #include "shell/Helpers.h"
 #include "shell/Messages.h"
-#include "shell/Program.h"
 
 #include <QCheckBox>
 #include <QDir>

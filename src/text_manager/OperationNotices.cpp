@@ -1,9 +1,9 @@
 #include "OperationNotices.h"
 
+#include "app/Program.h"
 #include "BrowserLists.h"
 #include "Form2.h"
 #include "shell/Messages.h"
-#include "shell/Program.h"
 
 #include <QStringList>
 

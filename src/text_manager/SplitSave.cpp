@@ -1,13 +1,13 @@
 #include "TextOperations.h"
 
+#include "app/Program.h"
 #include "BrowserLists.h"
 #include "Form2.h"
 #include "OperationNotices.h"
-#include "Splitter.h"
-#include "platform/FileSystem.h"
 #include "platform/codec/Codec.h"
+#include "platform/FileSystem.h"
 #include "shell/Messages.h"
-#include "shell/Program.h"
+#include "Splitter.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,17 +1,17 @@
 #include "TextOperations.h"
 
+#include "app/Program.h"
+#include "book/DocumentFile.h"
 #include "BrowserLists.h"
 #include "Form2.h"
 #include "OperationNotices.h"
-#include "platform/FileSystem.h"
 #include "platform/codec/Codec.h"
-#include "platform/controls/DocumentView.h"
-#include "reader/DocumentFile.h"
+#include "platform/FileSystem.h"
 #include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
-#include "shell/Program.h"
 #include "shell/Rules.h"
+#include "view/DocumentView.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "AboutBox.h"
 
+#include "app/Program.h"
 #include "reader/Form1.h"
 #include "shell/ExtraSettings.h"
-#include "shell/Program.h"
 
 #include <QCoreApplication>
 #include <QDir>

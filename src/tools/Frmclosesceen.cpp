@@ -1,9 +1,9 @@
 #include "Frmclosesceen.h"
 
+#include "app/Program.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
-#include "shell/Program.h"
 
 #include <QCheckBox>
 #include <QLabel>

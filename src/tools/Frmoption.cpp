@@ -1,16 +1,16 @@
 #include "Frmoption.h"
 
-#include "platform/FileSystem.h"
+#include "app/Program.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
+#include "platform/FileSystem.h"
 #include "reader/Form1.h"
 #include "shell/Messages.h"
-#include "shell/Program.h"
 #include "shell/Rules.h"
 #include "text_manager/Form2.h"
 #include "tools/HotkeyBox.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "HotkeyBox.h"
 
+#include "app/Program.h"
 #include "platform/controls/Appearance.h"
-#include "shell/Program.h"
 
 #include <QApplication>
 #include <QKeyEvent>

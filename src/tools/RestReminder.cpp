@@ -1,9 +1,9 @@
 #include "RestReminder.h"
 
+#include "app/Program.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
-#include "shell/Program.h"
 #include "shell/Rules.h"
 
 namespace rest_reminder {

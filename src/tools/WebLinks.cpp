@@ -1,6 +1,6 @@
 #include "WebLinks.h"
 
-#include "shell/Program.h"
+#include "app/Program.h"
 
 #include <QUrl>
 #include <QUrlQuery>

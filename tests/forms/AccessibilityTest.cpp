@@ -1,14 +1,14 @@
 #include "ProgramFixture.h"
 
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
 #include "reader/Form1.h"
 #include "reader/Frmfind.h"
 #include "reader/JumpList.h"
 #include "reader/StartPage.h"
 #include "safe_reading/SafeReadingPanel.h"
-#include "shell/Lifecycle.h"
 #include "text_manager/Form2.h"
 #include "tools/Frmoption.h"
+#include "view/DocumentView.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

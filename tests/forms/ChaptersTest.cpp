@@ -1,7 +1,7 @@
 #include "ProgramFixture.h"
 
+#include "app/Lifecycle.h"
 #include "platform/AnsiCodec.h"
-#include "platform/controls/DocumentView.h"
 #include "reader/BookmarkCommands.h"
 #include "reader/ChapterIndex.h"
 #include "reader/ChapterRuleDialog.h"
@@ -9,7 +9,7 @@
 #include "reader/Form1.h"
 #include "reader/JumpList.h"
 #include "reader/StatusLine.h"
-#include "shell/Lifecycle.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,21 +1,21 @@
 #include "ProgramFixture.h"
 
+#include "app/Lifecycle.h"
+#include "book/HistoryFile.h"
 #include "platform/AnsiCodec.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbControls.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/Frmfind.h"
 #include "reader/History.h"
-#include "reader/HistoryFile.h"
 #include "reader/PageLook.h"
 #include "reader/PositionKeeper.h"
 #include "reader/ReadingPlace.h"
 #include "reader/Themes.h"
 #include "safe_reading/Form3.h"
-#include "shell/Lifecycle.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,16 +1,16 @@
 #include "ProgramFixture.h"
 
+#include "app/Lifecycle.h"
+#include "book/HistoryFile.h"
 #include "platform/AnsiCodec.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbControls.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
-#include "reader/HistoryFile.h"
 #include "reader/NextFile.h"
-#include "shell/Lifecycle.h"
 #include "shell/Rules.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,14 +1,14 @@
 #include "ProgramFixture.h"
 
+#include "app/Lifecycle.h"
+#include "book/DocumentFile.h"
 #include "platform/codec/Codec.h"
-#include "platform/controls/DocumentView.h"
 #include "reader/BackupCopy.h"
-#include "reader/DocumentFile.h"
 #include "reader/BookmarkCommands.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/Form1.h"
-#include "shell/Lifecycle.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QClipboard>

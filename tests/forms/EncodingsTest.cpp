@@ -1,15 +1,15 @@
 #include "ProgramFixture.h"
 
+#include "app/Lifecycle.h"
+#include "book/DocumentFile.h"
 #include "platform/codec/Codec.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/MenuArray.h"
-#include "reader/DocumentFile.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
 #include "reader/StatusLine.h"
-#include "shell/Lifecycle.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QMenu>

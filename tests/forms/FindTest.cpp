@@ -1,10 +1,10 @@
 #include "ProgramFixture.h"
 
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/Frmfind.h"
-#include "shell/Lifecycle.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QApplication>

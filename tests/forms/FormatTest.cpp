@@ -1,12 +1,12 @@
 #include "ProgramFixture.h"
 
+#include "app/Lifecycle.h"
 #include "platform/controls/Appearance.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/VbControls.h"
 #include "reader/Form1.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReadingPanel.h"
-#include "shell/Lifecycle.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "ProgramFixture.h"
 
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
@@ -9,9 +9,9 @@
 #include "safe_reading/GlobalKeys.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
-#include "shell/Lifecycle.h"
 #include "tools/Frmoption.h"
 #include "tools/HotkeyBox.h"
+#include "view/DocumentView.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,12 +1,12 @@
 #include "ProgramFixture.h"
 
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
 #include "platform/controls/MenuArray.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
-#include "shell/Lifecycle.h"
 #include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QCoreApplication>

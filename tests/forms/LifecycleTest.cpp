@@ -1,14 +1,14 @@
 #include "ProgramFixture.h"
 
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
-#include "shell/Lifecycle.h"
 #include "text_manager/Form2.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QDir>

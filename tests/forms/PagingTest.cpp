@@ -1,10 +1,10 @@
 #include "ProgramFixture.h"
 
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
 #include "platform/controls/VbControls.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
-#include "shell/Lifecycle.h"
+#include "view/DocumentView.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 #include "ProgramFixture.h"
 
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
+#include "book/HistoryFile.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
-#include "reader/HistoryFile.h"
 #include "reader/ReadingPlace.h"
-#include "shell/Lifecycle.h"
 #include "tools/Frmoption.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Program.h"
 #include "fake/FakePlatform.h"
-#include "shell/Program.h"
 
 #include <QFile>
 #include <QTemporaryDir>

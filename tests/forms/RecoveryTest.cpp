@@ -2,13 +2,13 @@
 #include "ProgramFixture.h"
 #include "UserRights.h"
 
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
+#include "platform/controls/VbTimer.h"
 #include "reader/CopyComparison.h"
 #include "reader/DocumentLoader.h"
-#include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
 #include "reader/KeptCopyBar.h"
-#include "shell/Lifecycle.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ProgramFixture.h"
 
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
@@ -9,7 +9,7 @@
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
-#include "shell/Lifecycle.h"
+#include "view/DocumentView.h"
 
 #include <functional>
 

@@ -1,15 +1,15 @@
 #include "ProgramFixture.h"
 
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
-#include "shell/Lifecycle.h"
-#include "text_manager/Form2.h"
 #include "safe_reading/GlobalKeys.h"
 #include "safe_reading/SafeReadingPanel.h"
+#include "text_manager/Form2.h"
 #include "tools/Frmoption.h"
 #include "tools/HotkeyBox.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,15 +1,15 @@
 #include "ProgramFixture.h"
 
-#include "platform/IniFile.h"
-#include "platform/controls/DocumentView.h"
+#include "app/Lifecycle.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbControls.h"
+#include "platform/IniFile.h"
 #include "reader/Form1.h"
 #include "reader/PositionKeeper.h"
 #include "safe_reading/SafeReadingPanel.h"
-#include "shell/Lifecycle.h"
 #include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "ProgramFixture.h"
 
+#include "app/Lifecycle.h"
 #include "platform/AnsiCodec.h"
-#include "platform/controls/DocumentView.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/StartPage.h"
 #include "reader/Themes.h"
-#include "shell/Lifecycle.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,17 +1,17 @@
 #include "ProgramFixture.h"
 #include "UserRights.h"
 
+#include "app/Lifecycle.h"
 #include "platform/AnsiCodec.h"
 #include "platform/codec/Codec.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/linux/QtDialogs.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
-#include "shell/Lifecycle.h"
 #include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
 #include "text_manager/Splitter.h"
 #include "text_manager/TextOperations.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QApplication>

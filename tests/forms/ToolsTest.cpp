@@ -1,9 +1,9 @@
 #include "ProgramFixture.h"
 
+#include "app/Lifecycle.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
-#include "shell/Lifecycle.h"
 #include "tools/Frmclosesceen.h"
 #include "tools/RestReminder.h"
 

@@ -1,6 +1,6 @@
 // Fuzz target: any text (bytes read as the reader reads a file) searched for chapter headings.
+#include "book/Chapters.h"
 #include "platform/codec/Codec.h"
-#include "reader/Chapters.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // Fuzz target: random edits, undos and redos of the view's indexed text and its edit history,
 // checked after each step against a plain string and an index built afresh.
 #include "FuzzInput.h"
-#include "platform/controls/EditHistory.h"
-#include "platform/controls/IndexedText.h"
+#include "view/EditHistory.h"
+#include "view/IndexedText.h"
 
 #include <cstdlib>
 

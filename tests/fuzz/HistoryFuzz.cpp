@@ -1,5 +1,5 @@
 // Fuzz target: any bytes as Lishi.ly, every record the reader looks at decoded and encoded.
-#include "reader/HistoryFile.h"
+#include "book/HistoryFile.h"
 
 #include <cstdlib>
 

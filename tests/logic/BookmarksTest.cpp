@@ -1,4 +1,4 @@
-#include "reader/Bookmarks.h"
+#include "book/Bookmarks.h"
 
 #include <gtest/gtest.h>
 

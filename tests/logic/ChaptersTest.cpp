@@ -1,4 +1,4 @@
-#include "reader/Chapters.h"
+#include "book/Chapters.h"
 
 #include <QRegularExpression>
 

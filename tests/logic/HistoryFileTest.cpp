@@ -1,4 +1,4 @@
-#include "reader/HistoryFile.h"
+#include "book/HistoryFile.h"
 
 #include "platform/AnsiCodec.h"
 

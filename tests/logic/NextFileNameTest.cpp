@@ -1,4 +1,4 @@
-#include "reader/NextFileName.h"
+#include "book/NextFileName.h"
 
 #include <gtest/gtest.h>
 

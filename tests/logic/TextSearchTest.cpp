@@ -1,4 +1,4 @@
-#include "reader/TextSearch.h"
+#include "book/TextSearch.h"
 
 #include <gtest/gtest.h>
 

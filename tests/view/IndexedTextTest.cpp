@@ -1,6 +1,6 @@
-#include "platform/controls/IndexedText.h"
-#include "platform/controls/ColorRuns.h"
-#include "platform/controls/EditHistory.h"
+#include "view/ColorRuns.h"
+#include "view/EditHistory.h"
+#include "view/IndexedText.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

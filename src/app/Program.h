@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ExtraSettings.h"
-#include "Module1.h"
-#include "WriteFailureNotice.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
+#include "shell/ExtraSettings.h"
+#include "shell/Module1.h"
+#include "WriteFailureNotice.h"
 
 #include <QPointer>
 #include <QString>

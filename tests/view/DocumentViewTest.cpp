@@ -1,4 +1,4 @@
-#include "platform/controls/DocumentView.h"
+#include "view/DocumentView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

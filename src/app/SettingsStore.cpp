@@ -1,15 +1,15 @@
 #include "SettingsStore.h"
 
-#include "Program.h"
-#include "Rules.h"
-#include "platform/FileSystem.h"
-#include "platform/controls/DocumentView.h"
 #include "platform/controls/VbControls.h"
+#include "platform/FileSystem.h"
+#include "Program.h"
 #include "reader/Form1.h"
 #include "reader/ReadingPlace.h"
 #include "safe_reading/SafeReadingPanel.h"
+#include "shell/Rules.h"
 #include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,7 +3,7 @@
 // stay Qt's), and dropped again once they are far from it.
 #include "DocumentView.h"
 
-#include "Appearance.h"
+#include "platform/controls/Appearance.h"
 
 #include <QPaintEvent>
 #include <QPainter>

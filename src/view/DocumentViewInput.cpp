@@ -2,7 +2,7 @@
 // caret and selects and copies, but changes nothing.
 #include "DocumentView.h"
 
-#include "VbControls.h"
+#include "platform/controls/VbControls.h"
 #include "platform/FileNames.h"
 
 #include <QClipboard>

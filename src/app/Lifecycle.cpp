@@ -1,15 +1,12 @@
 #include "Lifecycle.h"
 
-#include "Program.h"
-#include "Rules.h"
-#include "SettingsStore.h"
-#include "platform/FileSystem.h"
-#include "platform/ProgramFolder.h"
-#include "platform/controls/DocumentView.h"
+#include "book/DocumentFile.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
-#include "reader/DocumentFile.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgramFolder.h"
+#include "Program.h"
 #include "reader/DocumentLoader.h"
 #include "reader/DocumentText.h"
 #include "reader/Editing.h"
@@ -24,7 +21,10 @@
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "safe_reading/SafeReadingPanel.h"
+#include "SettingsStore.h"
+#include "shell/Rules.h"
 #include "text_manager/Form2.h"
+#include "view/DocumentView.h"
 
 #include <QAction>
 #include <QDir>

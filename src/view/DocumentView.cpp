@@ -1,7 +1,7 @@
 #include "DocumentView.h"
 
-#include "Appearance.h"
 #include "DocumentViewAccessible.h"
+#include "platform/controls/Appearance.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

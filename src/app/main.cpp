@@ -1,12 +1,12 @@
+#include "app/Lifecycle.h"
+#include "app/Program.h"
 #include "platform/FileNames.h"
+#include "platform/linux/QtChinese.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
-#include "platform/linux/QtChinese.h"
 #include "platform/x11/StartupNotification.h"
 #include "reader/Form1.h"
-#include "shell/Lifecycle.h"
-#include "shell/Program.h"
 
 #include <QApplication>
 

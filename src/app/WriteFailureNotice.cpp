@@ -1,9 +1,9 @@
 #include "WriteFailureNotice.h"
 
-#include "Messages.h"
 #include "Program.h"
 #include "reader/Form1.h"
 #include "safe_reading/SafeReading.h"
+#include "shell/Messages.h"
 
 #include <QApplication>
 

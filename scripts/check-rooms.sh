@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Lists the include arrows between the rooms of src/ and fails on one that points up: a room
+# may include only rooms below it. From the floor up: platform; shell; view and book (neither
+# includes the other); the windows (reader, safe_reading, text_manager, tools); app, which
+# assembles a run and which nothing includes. The windows that still reach their peers through
+# the program are listed in scripts/rooms-pending.txt; the list may only shrink.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cd "$here/../src"
+rank() {
+    case "$1" in
+    platform) echo 0 ;;
+    shell) echo 1 ;;
+    view | book) echo 2 ;;
+    reader | safe_reading | text_manager | tools) echo 3 ;;
+    app) echo 4 ;;
+    *) echo "" ;; # a folder of the including file's own room (platform's codec/)
+    esac
+}
+found=$(mktemp)
+trap 'rm -f "$found"' EXIT
+grep -rHo '^#include "[a-z_]*/[^"]*"' --include='*.h' --include='*.cpp' . |
+    sed 's|^\./||; s|:#include "|:|; s|"$||' |
+    while IFS=: read -r file included; do
+        [[ "$file" == */* ]] || continue
+        from=$(rank "${file%%/*}")
+        to=$(rank "${included%%/*}")
+        [ -n "$to" ] && [ "${file%%/*}" != "${included%%/*}" ] || continue
+        if [ "$to" -gt "$from" ] || { [ "$to" = 2 ] && [ "$from" = 2 ]; }; then
+            echo "$file -> $included"
+        fi
+    done | sort > "$found"
+pending="$here/rooms-pending.txt"
+new=$(comm -23 "$found" <(grep -v '^#' "$pending" | sort))
+gone=$(comm -13 "$found" <(grep -v '^#' "$pending" | sort))
+[ -z "$new" ] || { echo "include arrows pointing up:"; echo "$new"; exit 1; }
+[ -z "$gone" ] || { echo "no longer there, take them off $pending:"; echo "$gone"; exit 1; }
+echo "rooms: no new arrow points up; $(wc -l < "$found") still listed as pending"
