@@ -1,3 +1,4 @@
+// ANSI text through the GB18030 code page, and cutting a text to a number of its bytes.
 #include "AnsiCodec.h"
 
 #include "codec/CodePage.h"

@@ -1,3 +1,4 @@
+// GB18030 as the program's ANSI code page, for its own files and for new documents.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The desktop services the reader asks for: monitor off, session lock, opening a web page.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The door to modal dialogs: message boxes, opening and saving files, the colour chooser.
 #pragma once
 
 #include <QString>

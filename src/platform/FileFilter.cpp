@@ -1,3 +1,4 @@
+// Building a file dialog's filter line without showing its pattern twice.
 #include "FileFilter.h"
 
 QString fileDialogFilter(const QString& description, const QString& pattern) {

@@ -1,3 +1,4 @@
+// The filter line shown in a file dialog, made from a description and a pattern.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Reading path bytes as UTF-8 or GB18030 name by name, and finding the bytes a path has on disk.
 #include "FileNames.h"
 
 #include "codec/CodePage.h"

@@ -1,3 +1,4 @@
+// File names as bytes on disk: UTF-8 mostly, and GBK names from Windows archives too.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// File-system calls over POSIX: errno read as a failure, files replaced through a temporary.
 #include "FileSystem.h"
 
 #include "FileNames.h"

@@ -1,3 +1,4 @@
+// The file-system operations the program uses, and the failures they report.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// Other programs' windows as the reader reaches them: the front one, titles, hiding, restoring.
 #pragma once
 
 #include <QByteArray>

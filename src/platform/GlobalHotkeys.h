@@ -1,3 +1,4 @@
+// Key combinations caught whatever window is in front, and a stand-in where there are none.
 #pragma once
 
 #include <QKeySequence>

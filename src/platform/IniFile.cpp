@@ -1,3 +1,4 @@
+// Parsing INI lines, looking keys up, setting one, and writing the file back atomically.
 #include "IniFile.h"
 
 #include "AnsiCodec.h"

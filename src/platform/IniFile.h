@@ -1,3 +1,4 @@
+// An INI document read and written line by line as the Windows profile functions do.
 #pragma once
 
 #include "FileSystem.h"

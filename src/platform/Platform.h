@@ -1,3 +1,4 @@
+// The bundle of operating-system services, and the native one chosen at start-up.
 #pragma once
 
 #include "Desktop.h"

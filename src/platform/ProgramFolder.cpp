@@ -1,3 +1,4 @@
+// Choosing the settings and help folders from where the executable runs and what is writable.
 #include "ProgramFolder.h"
 
 #include <QDir>

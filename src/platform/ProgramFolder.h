@@ -1,3 +1,4 @@
+// Where settings and help live: beside the executable, or in per-user and shared folders.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The signal that the session or the system is ending the program, so nothing is lost.
 #pragma once
 
 #include <QObject>

@@ -1,3 +1,4 @@
+// The single reader's local socket: claiming it, handing a document over, serving hand-overs.
 #include "SingleInstance.h"
 
 #include <QCryptographicHash>

@@ -1,3 +1,4 @@
+// One running reader per settings folder, with later starts handing their document to it.
 #pragma once
 
 #include <QLocalServer>

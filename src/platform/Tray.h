@@ -1,3 +1,4 @@
+// The notification-area icon the reader hides in, reporting left clicks and its going away.
 #pragma once
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// Text and byte buffers the decoders and encoders fill, sized for the worst case.
 #pragma once
 
 #include "Escape.h"

@@ -1,3 +1,4 @@
+// Building the multi-byte code page tables from iconv, and decoding and encoding with them.
 #include "CodePage.h"
 
 #include "Buffers.h"

@@ -1,3 +1,4 @@
+// GB18030, Big5 and Big5-HKSCS decoding and encoding through tables built once.
 #pragma once
 
 #include "SecondCodes.h"

@@ -1,3 +1,4 @@
+// Sending each encoding to its decoder and encoder, and reading a document's bytes as text.
 #include "Codec.h"
 
 #include "CodePage.h"

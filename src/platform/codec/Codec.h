@@ -1,3 +1,4 @@
+// Decoding and encoding document text in any of its encodings without losing a byte.
 #pragma once
 
 #include "Encoding.h"

@@ -1,3 +1,4 @@
+// The tables of the most used simplified and traditional characters, and a text's share.
 #include "CommonCharacters.h"
 
 #include "Escape.h"

@@ -1,3 +1,4 @@
+// How much of a text is common Chinese characters: the judge of a code page's reading.
 #pragma once
 
 #include <QStringView>

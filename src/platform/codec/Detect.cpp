@@ -1,3 +1,4 @@
+// Encoding detection: byte-order marks, UTF-8 scans, unmarked UTF-16/32, code pages compared.
 #include "Detect.h"
 
 #include "CodePage.h"

@@ -1,3 +1,4 @@
+// Telling which encoding a document's bytes are in, and whether they are text at all.
 #pragma once
 
 #include "Encoding.h"

@@ -1,3 +1,4 @@
+// Names, code-unit widths and byte-order marks of the document encodings.
 #include "Encoding.h"
 
 namespace codec {

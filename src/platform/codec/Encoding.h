@@ -1,3 +1,4 @@
+// The encodings a document can be in, their names, code-unit widths and byte-order marks.
 #pragma once
 
 #include <QByteArrayView>

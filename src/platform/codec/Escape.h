@@ -1,3 +1,4 @@
+// Bytes no encoding can read, carried through the text as lone low surrogates.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The places where a text was read from a character's second code, kept for saving.
 #pragma once
 
 #include <QtGlobal>

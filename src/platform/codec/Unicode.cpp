@@ -1,3 +1,4 @@
+// The UTF decoders and encoders, carrying invalid sequences as escaped bytes.
 #include "Unicode.h"
 
 #include "Buffers.h"

@@ -1,3 +1,4 @@
+// UTF-8, UTF-16 and UTF-32 decoding and encoding that keeps invalid bytes.
 #pragma once
 
 #include <QByteArray>

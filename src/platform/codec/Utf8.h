@@ -1,3 +1,4 @@
+// UTF-8 sequence checks and fast ASCII runs, shared by detection and decoding.
 #pragma once
 
 #include <QtGlobal>

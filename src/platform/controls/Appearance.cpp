@@ -1,3 +1,4 @@
+// Finding a Song face for Chinese, mapping BGR and system colours, and scaling twips.
 #include "Appearance.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The forms' fonts, colours and twips, turned into Qt's fonts, colours and pixels.
 #pragma once
 
 #include <QColor>

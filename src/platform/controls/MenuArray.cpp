@@ -1,3 +1,4 @@
+// Loading, captioning and unloading the items of a menu array, and reporting their clicks.
 #include "MenuArray.h"
 
 #include <QAction>

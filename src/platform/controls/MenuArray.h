@@ -1,3 +1,4 @@
+// A menu's item array: a fixed item 0 and further items loaded and unloaded at run time.
 #pragma once
 
 #include <QList>

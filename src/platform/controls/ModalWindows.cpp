@@ -1,3 +1,4 @@
+// Cancelling open dialogs and popups, and telling whether a nested event loop still runs.
 #include "ModalWindows.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Closing every open modal dialog and popup at once, as if each were cancelled.
 #pragma once
 
 // Questions and file dialogs run in event loops of their own, inside the handler that asked.

@@ -1,3 +1,4 @@
+// Option groups that may end empty, captions that raise change(), key codes and object tags.
 #include "VbControls.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// Small control helpers the forms rely on: option groups, reporting labels, key codes, tags.
 #pragma once
 
 #include <QLabel>

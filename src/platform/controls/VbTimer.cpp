@@ -1,3 +1,4 @@
+// Keeping the QTimer running only while the timer is enabled with an interval above 0.
 #include "VbTimer.h"
 
 VbTimer::VbTimer(int interval, bool enabled, QObject* parent)

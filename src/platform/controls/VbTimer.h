@@ -1,3 +1,4 @@
+// A timer with the forms' Enabled and Interval, where an interval of 0 means no tick.
 #pragma once
 
 #include <QObject>

@@ -1,3 +1,4 @@
+// Monitor off through DPMS, locking through loginctl or xdg-screensaver, pages in the browser.
 #include "LinuxDesktop.h"
 
 #include <QDesktopServices>

@@ -1,3 +1,4 @@
+// The desktop services on Linux: DPMS, the session lock command, the default browser.
 #pragma once
 
 #include "../Desktop.h"

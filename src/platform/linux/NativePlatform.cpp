@@ -1,3 +1,4 @@
+// Picking this desktop's dialogs, tray, window access, hotkeys and session end at start-up.
 #include "../Platform.h"
 
 #include "LinuxDesktop.h"

@@ -1,3 +1,4 @@
+// Loading Qt's Chinese catalogue, with the file kinds it lacks, and making Chinese the locale.
 #include "QtChinese.h"
 
 #include <QCoreApplication>

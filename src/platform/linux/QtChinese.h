@@ -1,3 +1,4 @@
+// Qt's own dialogs and menus in Chinese, whatever the session's locale.
 #pragma once
 
 #include <QTranslator>

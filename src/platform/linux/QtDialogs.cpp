@@ -1,3 +1,4 @@
+// Message boxes, file dialogs and the colour chooser, built on Qt's non-native dialogs.
 #include "QtDialogs.h"
 
 #include "platform/FileFilter.h"

@@ -1,3 +1,4 @@
+// The modal dialogs through Qt's own message box, file dialog and colour dialog.
 #pragma once
 
 #include "../Dialogs.h"

@@ -1,3 +1,4 @@
+// Showing the tray icon, passing on left clicks, and polling for the notification area's loss.
 #include "QtTray.h"
 
 #include <QSystemTrayIcon>

@@ -1,3 +1,4 @@
+// The tray icon on this desktop, watching that the notification area is still there.
 #pragma once
 
 #include "../Tray.h"

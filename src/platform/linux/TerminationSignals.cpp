@@ -1,3 +1,4 @@
+// SIGTERM, SIGHUP and SIGINT turned into ending() through a socket pair; Quit caught too.
 #include "TerminationSignals.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The session's end as Linux tells it: termination signals and the session manager's Quit.
 #pragma once
 
 #include "../SessionEnd.h"

@@ -1,3 +1,4 @@
+// Walking COMPOUND_TEXT escape sequences: Latin-1, UTF-8 segments and GB2312 runs.
 #include "CompoundText.h"
 
 #include "platform/AnsiCodec.h"

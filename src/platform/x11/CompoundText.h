@@ -1,3 +1,4 @@
+// Reading X11 COMPOUND_TEXT window titles into Unicode.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The keysym table for Qt's keys, and the X11 masks of Qt's modifiers.
 #include "KeySymbols.h"
 
 #include <utility>

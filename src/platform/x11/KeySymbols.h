@@ -1,3 +1,4 @@
+// Qt keys and modifiers translated to X11 keysyms and modifier masks.
 #pragma once
 
 #include <QKeyCombination>

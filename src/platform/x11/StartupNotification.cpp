@@ -1,3 +1,4 @@
+// Reading DESKTOP_STARTUP_ID and sending the X11 message that removes the start-up.
 #include "StartupNotification.h"
 
 #include <QGuiApplication>

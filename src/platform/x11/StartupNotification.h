@@ -1,3 +1,4 @@
+// Ending the launcher's start-up notification when a start shows no window.
 #pragma once
 
 #include <QByteArray>

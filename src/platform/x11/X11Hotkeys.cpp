@@ -1,3 +1,4 @@
+// Grabbing a combination under every Caps Lock and Num Lock state, and catching its presses.
 #include "X11Hotkeys.h"
 
 #include "KeySymbols.h"

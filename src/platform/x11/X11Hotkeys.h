@@ -1,3 +1,4 @@
+// Global hotkeys on X11, as passive key grabs on the root window.
 #pragma once
 
 #include "platform/GlobalHotkeys.h"

@@ -1,3 +1,4 @@
+// Titles, watching, hiding and restoring of other programs' windows through xcb and EWMH.
 #include "X11Windows.h"
 
 #include "CompoundText.h"

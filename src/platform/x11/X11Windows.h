@@ -1,3 +1,4 @@
+// Other programs' windows on X11, reached through Qt's xcb connection.
 #pragma once
 
 #include "platform/ForeignWindows.h"
