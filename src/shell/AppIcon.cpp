@@ -1,3 +1,4 @@
+// Rendering the lamp drawing into pictures, and the window icon made of all its sizes.
 #include "AppIcon.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// The program's lamp icon, drawn from one SVG at every size the desktop asks for.
 #pragma once
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// Reading and writing qingdengge.ini at once on every change, and checking it was written whole.
 #include "ExtraSettings.h"
 
 #include <QFile>

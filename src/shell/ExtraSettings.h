@@ -1,3 +1,4 @@
+// qingdengge.ini: the reader's settings that Options.ini has no key for.
 #pragma once
 
 #include "platform/FileSystem.h"

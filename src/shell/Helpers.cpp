@@ -1,3 +1,4 @@
+// Path checks and INI keys read and written one by one or a section at a time.
 #include "Helpers.h"
 
 #include "Rules.h"

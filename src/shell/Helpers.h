@@ -1,3 +1,4 @@
+// Shared helpers of the windows: whether a path exists, its extension, INI keys read and written.
 #pragma once
 
 #include "platform/FileSystem.h"

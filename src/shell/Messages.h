@@ -1,3 +1,4 @@
+// The messages several windows show: file not saved, why a file failed, a plain notice.
 #pragma once
 
 #include "platform/Dialogs.h"

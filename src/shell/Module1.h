@@ -1,3 +1,4 @@
+// The run's shared state the windows read and write: current file, encoding, target window.
 #pragma once
 
 #include "Helpers.h"

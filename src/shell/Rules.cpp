@@ -1,3 +1,4 @@
+// Trimming, number prefixes, half-even rounding, range-checked integers and flag text.
 #include "Rules.h"
 
 #include <QLocale>

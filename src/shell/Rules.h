@@ -1,3 +1,4 @@
+// The small rules every window shares: trimming blanks, reading numbers and flags from text.
 #pragma once
 
 #include <QString>
