@@ -1,3 +1,4 @@
+// Setting, looking up and cutting colour runs, and shifting them as the text is edited.
 #include "ColorRuns.h"
 
 #include <algorithm>

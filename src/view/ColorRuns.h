@@ -1,3 +1,4 @@
+// The coloured stretches of a view's text, kept in step with edits.
 #pragma once
 
 #include <QtGlobal>

@@ -1,3 +1,4 @@
+// The document view's text, caret and selection, its edits and undo, its fonts and colours.
 #include "DocumentView.h"
 
 #include "DocumentViewAccessible.h"

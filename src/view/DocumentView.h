@@ -1,3 +1,4 @@
+// The document view: a whole novel held once, laid out only near the screen, offsets exact.
 #pragma once
 
 #include "ColorRuns.h"

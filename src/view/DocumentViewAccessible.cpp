@@ -1,3 +1,4 @@
+// Answering screen readers from the text around an offset, never copying the whole novel.
 #include "DocumentViewAccessible.h"
 
 #include "DocumentView.h"

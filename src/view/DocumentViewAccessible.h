@@ -1,3 +1,4 @@
+// The document view as a screen reader sees it: text, caret and selection, read in pieces.
 #pragma once
 
 #include <QAccessibleTextInterface>

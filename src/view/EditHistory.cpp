@@ -1,3 +1,4 @@
+// Recording edits, joining typing into one step, and handing steps back to undo or redo.
 #include "EditHistory.h"
 
 void EditHistory::record(TextEdit edit, bool typed) {

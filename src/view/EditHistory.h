@@ -1,3 +1,4 @@
+// A view's undo and redo stacks, typed characters joined into one step.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Finding paragraph starts, cutting overlong ones, and moving the gaps as the text is edited.
 #include "IndexedText.h"
 
 #include <algorithm>

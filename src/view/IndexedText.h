@@ -1,3 +1,4 @@
+// A document's text held once with its paragraph starts, both gapped where the last edit was.
 #pragma once
 
 #include <QString>
