@@ -1,3 +1,4 @@
+// Bookmarks as tab-separated settings values, their line of text, and keeping them in order.
 #include "Bookmarks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A book's bookmarks: place, chapter and line, kept in order and moved along with edits.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// Looking up, setting and clearing a heading rule under a book's key or for all books.
 #include "ChapterRules.h"
 
 #include "shell/ExtraSettings.h"

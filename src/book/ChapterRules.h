@@ -1,3 +1,4 @@
+// The user's own chapter-heading rule, for one book or all, kept in qingdengge.ini.
 #pragma once
 
 #include <QString>

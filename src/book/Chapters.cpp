@@ -1,3 +1,4 @@
+// Telling a heading line from prose by its numerals, separators and length, across the text.
 #include "Chapters.h"
 
 #include <QRegularExpression>

@@ -1,3 +1,4 @@
+// The chapter headings of a single-file novel, found by shape or by the user's rule.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// Reading and safely writing document files, the encoding chosen per file, and backup names.
 #include "DocumentFile.h"
 
 #include "platform/FileSystem.h"

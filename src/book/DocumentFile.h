@@ -1,3 +1,4 @@
+// A document read from and written to disk in its own encoding, or the one chosen for it.
 #pragma once
 
 #include "platform/codec/Codec.h"

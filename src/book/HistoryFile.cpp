@@ -1,3 +1,4 @@
+// Packing and unpacking Lishi.ly's fixed-width ANSI records, and reading and writing the file.
 #include "HistoryFile.h"
 
 #include "platform/AnsiCodec.h"

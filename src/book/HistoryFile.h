@@ -1,3 +1,4 @@
+// Lishi.ly, the reading history: fixed records of caret and path, newest first.
 #pragma once
 
 #include "platform/FileSystem.h"

@@ -1,3 +1,4 @@
+// Stepping the trailing number of a file name to guess the next or the previous one.
 #include "NextFileName.h"
 
 #include "platform/FileSystem.h"

@@ -1,3 +1,4 @@
+// The names of the files before and after a document in a numbered series.
 #pragma once
 
 #include <QString>

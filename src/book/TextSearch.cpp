@@ -1,3 +1,4 @@
+// The wrapping search for the next match, and the sliced search for every match with its line.
 #include "TextSearch.h"
 
 #include <algorithm>

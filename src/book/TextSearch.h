@@ -1,3 +1,4 @@
+// Finding a word in a whole novel: the next match either way, or all of them in slices.
 #pragma once
 
 #include <QList>
