@@ -1,3 +1,4 @@
+// Writing the auto-save copy from a snapshot in the background, and waiting for it to finish.
 #include "BackupCopy.h"
 
 #include "book/DocumentFile.h"

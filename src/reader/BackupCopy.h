@@ -1,3 +1,4 @@
+// The document's auto-save copy, written only after a change and off the UI thread when large.
 #pragma once
 
 #include "platform/codec/Encoding.h"

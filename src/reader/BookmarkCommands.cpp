@@ -1,3 +1,4 @@
+// Bookmarks kept per file in qingdengge.ini, filled into the jump list and moved with edits.
 #include "BookmarkCommands.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The bookmark commands of the reader: add one, list them, remove one, follow edits.
 #pragma once
 
 #include "book/Bookmarks.h"

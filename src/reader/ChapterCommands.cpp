@@ -1,3 +1,4 @@
+// Finding the reader's chapter, jumping between chapters, and filling the chapter list.
 #include "ChapterCommands.h"
 
 #include "app/Program.h"

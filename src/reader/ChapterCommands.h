@@ -1,3 +1,4 @@
+// The chapter list and the moves to the next and the previous chapter.
 #pragma once
 
 class Program;

@@ -1,3 +1,4 @@
+// Keeping each view's headings until its text or the rule changes, and finding them by rule.
 #include "ChapterIndex.h"
 
 #include "view/DocumentView.h"

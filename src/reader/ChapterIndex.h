@@ -1,3 +1,4 @@
+// The chapter headings of each view's document, found once and found again after a change.
 #pragma once
 
 #include "book/Chapters.h"

@@ -1,3 +1,4 @@
+// Checking a typed heading rule, counting what it finds, applying it, or going back to built-in.
 #include "ChapterRuleDialog.h"
 
 #include "app/Program.h"

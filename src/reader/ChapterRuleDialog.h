@@ -1,3 +1,4 @@
+// The dialog for the user's own chapter-heading rule, for this book or for every book.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Finding the stretch of lines where file and copy differ, and marking it on both sides.
 #include "CopyComparison.h"
 
 #include <QGridLayout>

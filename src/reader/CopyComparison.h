@@ -1,3 +1,4 @@
+// The window that sets the file's text beside its kept copy, differing lines marked.
 #pragma once
 
 #include <QDialog>

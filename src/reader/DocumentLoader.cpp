@@ -1,3 +1,4 @@
+// Opening a file: refusing what cannot be read, asking about binaries, recording the history.
 #include "DocumentLoader.h"
 
 #include "app/Program.h"

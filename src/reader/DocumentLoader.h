@@ -1,3 +1,4 @@
+// Opening documents in the reader by path, the Open command and the help text.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Reading a file into a view, a large one block by block off the UI thread, its ends kept.
 #include "DocumentText.h"
 
 #include "book/DocumentFile.h"

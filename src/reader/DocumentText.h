@@ -1,3 +1,4 @@
+// A document file into a view: a large one shows its start while the rest reads behind it.
 #pragma once
 
 #include "book/DocumentFile.h"

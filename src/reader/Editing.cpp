@@ -1,3 +1,4 @@
+// Writing the document (read-only files asked about), the save question, auto-save, clipboard.
 #include "Editing.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// Saving the document and its auto-save copy, and the commands of the Edit menu.
 #pragma once
 
 class Program;

@@ -1,3 +1,4 @@
+// Checking the current encoding, reopening the document in another, saving a copy in another.
 #include "EncodingMenu.h"
 
 #include "app/Program.h"

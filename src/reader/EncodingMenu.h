@@ -1,3 +1,4 @@
+// The encoding submenu: the document's encoding checked, reopening or saving in another.
 #pragma once
 
 #include "platform/codec/Encoding.h"

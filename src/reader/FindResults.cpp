@@ -1,3 +1,4 @@
+// Filling the results list a slice of the text at a time between events.
 #include "FindResults.h"
 
 namespace {

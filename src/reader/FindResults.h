@@ -1,3 +1,4 @@
+// The list model of every match the find dialog found, with chapter and line.
 #pragma once
 
 #include "book/Chapters.h"

@@ -1,3 +1,4 @@
+// Marking dialogs opened from the reader, and asking for its focus again when one of them hides.
 #include "FocusReturn.h"
 
 #include <QApplication>

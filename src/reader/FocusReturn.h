@@ -1,3 +1,4 @@
+// Giving the keys back to the reader, and to its text, when a window opened from it closes.
 #pragma once
 
 #include <QObject>

@@ -1,3 +1,4 @@
+// Building the reader window, its keys and hiding, drops and hand-overs, layout and closing.
 #include "Form1.h"
 
 #include "app/Lifecycle.h"

@@ -1,3 +1,4 @@
+// The reader's main window: menus, the two document views, the start page and the panel.
 #pragma once
 
 #include "ShiftTap.h"

@@ -1,3 +1,4 @@
+// Applying font size, bold and colours to both views and every box that shows text.
 #include "Format.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The Format menu: font size, bold, and text and background colours on every surface.
 #pragma once
 
 class Program;

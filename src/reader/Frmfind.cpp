@@ -1,3 +1,4 @@
+// Finding either way with one wrap, listing every match, replacing one or all, showing the hit.
 #include "Frmfind.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The find and replace dialog over the whole text of the view shown.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Writing and reading Lishi.ly, the recent-files menu entries, and each book's caret.
 #include "History.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The reading history: Lishi.ly and the recent-files menu built from it.
 #pragma once
 
 #include "platform/FileSystem.h"

@@ -1,3 +1,4 @@
+// Filling the jump list, filtering it as the user types, and jumping to the chosen place.
 #include "JumpList.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// A filterable list of places in the document, used for chapters and bookmarks.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Deciding whether a kept copy holds news, then restoring, comparing or discarding it.
 #include "KeptCopy.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The copy of changes kept beside a document, offered back when the book opens again.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Laying out the kept-copy bar and showing or withdrawing its offer.
 #include "KeptCopyBar.h"
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// The bar above the text that offers a kept copy: restore, compare or discard.
 #pragma once
 
 #include <QFrame>

@@ -1,3 +1,4 @@
+// Trying the neighbouring file in the history menu, then its two candidate names on disk.
 #include "NextFile.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// Opening the next or the previous file of a numbered series.
 #pragma once
 
 class Program;

@@ -1,3 +1,4 @@
+// The choices of margins, spacing and fonts, given to both views and saved when taken.
 #include "PageLook.h"
 
 #include "app/Program.h"

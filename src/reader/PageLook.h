@@ -1,3 +1,4 @@
+// The page's margins, line and paragraph spacing and font family, kept in qingdengge.ini.
 #pragma once
 
 #include <QList>

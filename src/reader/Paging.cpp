@@ -1,3 +1,4 @@
+// Paging up and down, opening the next file at the end, raising and lowering the buttons.
 #include "Paging.h"
 
 #include "app/Program.h"

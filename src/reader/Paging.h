@@ -1,3 +1,4 @@
+// The two paging buttons at the bottom right, which rise under the pointer.
 #pragma once
 
 class Form1;

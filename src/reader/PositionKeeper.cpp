@@ -1,3 +1,4 @@
+// The once-a-second tick that writes the position once it settles, and each minute anyway.
 #include "PositionKeeper.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// Writing the reading position and settings as the user reads, so a crash loses little.
 #pragma once
 
 #include <QObject>

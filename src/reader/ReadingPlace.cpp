@@ -1,3 +1,4 @@
+// The top of the page, or the caret while it is on screen, as the reader's place.
 #include "ReadingPlace.h"
 
 #include "view/DocumentView.h"

@@ -1,3 +1,4 @@
+// Where the reader stands in a view: the place kept for next time, and the place right now.
 #pragma once
 
 class DocumentView;

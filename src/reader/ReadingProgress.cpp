@@ -1,3 +1,4 @@
+// Noting the chapter and share read per book in qingdengge.ini, and reading them back.
 #include "ReadingProgress.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// How far the reader got in each book of the history, for the start page.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Telling a lone Shift tap, which hides the reader, from Shift used with another key.
 #pragma once
 
 // A lone Shift tap: Shift pressed and released with no other key or click in between. The

@@ -1,3 +1,4 @@
+// Filling the start page from the history, in the page's colours, and opening dropped files.
 #include "StartPage.h"
 
 #include "app/Program.h"

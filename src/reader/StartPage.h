@@ -1,3 +1,4 @@
+// The page shown with no document: the books of the history, one click from reading on.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Showing or hiding the status line, and composing its chapter, share, time and encoding.
 #include "StatusLine.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The optional line under the text: chapter, share read, time and the document's encoding.
 #pragma once
 
 #include <QObject>

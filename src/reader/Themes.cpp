@@ -1,3 +1,4 @@
+// The three themes' colours, and applying one through the Format menu's colours.
 #include "Themes.h"
 
 #include "Format.h"

@@ -1,3 +1,4 @@
+// The ready-made reading themes, each a text and a background colour.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Naming, keeping, dropping and offering the unsaved copies in the per-user data folder.
 #include "UnsavedCopies.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// Changed text with no place beside its document, kept per user and offered at the next start.
 #pragma once
 
 class Program;

@@ -1,3 +1,4 @@
+// Saving and restoring the window's geometry, and going to full screen and back.
 #include "WindowPlace.h"
 
 #include "app/Program.h"

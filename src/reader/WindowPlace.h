@@ -1,3 +1,4 @@
+// Remembering where the reader window stood and how large it was, and full screen (F11).
 #pragma once
 
 class Program;
