@@ -1,3 +1,4 @@
+// Concealing the reader, the bar, the titles and open questions, and revealing them as they were.
 #include "BossKey.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The boss key: hides every trace of the novel at once, and brings back exactly what was shown.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// Cutting the next step of text for safe reading, and where the following one starts.
 #include "Feeder.h"
 
 #include "shell/Rules.h"

@@ -1,3 +1,4 @@
+// The arithmetic of safe reading: step sizes, intervals and the next step of text.
 #pragma once
 
 #include <QString>

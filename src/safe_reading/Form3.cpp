@@ -1,3 +1,4 @@
+// Building the text bar, giving it the reader's look, sizing its labels and placing it.
 #include "Form3.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The floating text bar of safe reading, or its compact form beside title-bar targets.
 #pragma once
 
 #include <QWidget>

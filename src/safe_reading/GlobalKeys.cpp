@@ -1,3 +1,4 @@
+// Grabbing, changing and suspending the global keys, noting refusals, and acting on presses.
 #include "GlobalKeys.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The reader's global keys, the boss key and the step keys, held from start to exit.
 #pragma once
 
 #include "platform/GlobalHotkeys.h"

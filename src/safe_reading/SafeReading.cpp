@@ -1,3 +1,4 @@
+// Starting, stepping and stopping safe reading, and following its target window.
 #include "SafeReading.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// Safe reading: the document a step at a time in a window's title bar or in the text bar.
 #pragma once
 
 #include "platform/ForeignWindows.h"

@@ -1,3 +1,4 @@
+// Laying out the safe-reading panel's boxes, buttons and options, and its notes.
 #include "SafeReadingPanel.h"
 
 #include "platform/controls/Appearance.h"

@@ -1,3 +1,4 @@
+// The safe-reading panel in the reader window: step, interval, start and stop, target.
 #pragma once
 
 #include <QGroupBox>

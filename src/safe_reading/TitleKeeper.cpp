@@ -1,3 +1,4 @@
+// Writing steps into titles, answering retitling programs, and giving each title back.
 #include "TitleKeeper.h"
 
 #include <QTimer>

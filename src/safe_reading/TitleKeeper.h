@@ -1,3 +1,4 @@
+// Other windows' own titles, kept while steps are written into them and given back after.
 #pragma once
 
 #include "platform/ForeignWindows.h"
