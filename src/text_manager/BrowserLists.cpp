@@ -1,3 +1,4 @@
+// Filling the volume, folder and file lists, files sorted naturally, and setting them from code.
 #include "BrowserLists.h"
 
 #include "NaturalOrder.h"

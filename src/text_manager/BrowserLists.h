@@ -1,3 +1,4 @@
+// The drive, folder and file lists of the text-management window.
 #pragma once
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// Building the text-management window and keeping its lists and selection size in step.
 #include "Form2.h"
 
 #include "app/Program.h"

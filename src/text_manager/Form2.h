@@ -1,3 +1,4 @@
+// The text-management window: browse folders, select text files, merge, split, delete.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Saving merged files: the output named, the sources backed up, the notice of conversions.
 #include "TextOperations.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// Putting the sources' bytes together, converting those in another encoding.
 #include "Merging.h"
 
 #include "platform/codec/Codec.h"

@@ -1,3 +1,4 @@
+// Joining text files into one, in the first one's encoding or in UTF-8.
 #pragma once
 
 #include "platform/codec/Encoding.h"

@@ -1,3 +1,4 @@
+// Comparing names run by run: digits by value, other text without regard to case.
 #include "NaturalOrder.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Sorting file names in reading order, runs of digits by value.
 #pragma once
 
 #include <QStringView>

@@ -1,3 +1,4 @@
+// The messages, questions and failure lines of text management, and refreshing its lists.
 #include "OperationNotices.h"
 
 #include "app/Program.h"

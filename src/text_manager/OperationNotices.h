@@ -1,3 +1,4 @@
+// What the text-management operations tell and ask the user.
 #pragma once
 
 #include "Merging.h"

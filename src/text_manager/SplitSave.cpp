@@ -1,3 +1,4 @@
+// Splitting the selection into numbered files in a new folder of its name, asking when many.
 #include "TextOperations.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// Finding each part's cut, the closing line of a part, its bytes, and the size estimate.
 #include "Splitter.h"
 
 #include "platform/codec/Codec.h"

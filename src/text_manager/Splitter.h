@@ -1,3 +1,4 @@
+// Cutting a text into numbered parts of a fixed size, each cut moved back to a full stop.
 #pragma once
 
 #include "platform/codec/Encoding.h"

@@ -1,3 +1,4 @@
+// Reading the selected files together, opening text management, deleting and merging to read.
 #include "TextOperations.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The text-management commands on the selected files: merge and read, split, delete.
 #pragma once
 
 #include "Merging.h"
