@@ -1,3 +1,4 @@
+// The message with the program's name, version and folders.
 #include "AboutBox.h"
 
 #include "app/Program.h"

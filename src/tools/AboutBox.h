@@ -1,3 +1,4 @@
+// The Help menu's home-page entry, which tells the name, version and where the files live.
 #pragma once
 
 class Program;

@@ -1,3 +1,4 @@
+// The countdown, the minute watcher and the clock that turn the monitor off and lock.
 #include "Frmclosesceen.h"
 
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// The monitor-off window: a clock, the monitor off after a countdown, optionally a lock.
 #pragma once
 
 #include <QDialog>

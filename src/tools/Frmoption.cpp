@@ -1,3 +1,4 @@
+// Building the settings dialog, applying each box as it is clicked, and copying a chosen icon.
 #include "Frmoption.h"
 
 #include "app/Program.h"

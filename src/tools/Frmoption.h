@@ -1,3 +1,4 @@
+// The settings dialog: the reader's options, the rest reminder and the custom window icon.
 #pragma once
 
 #include <QDialog>

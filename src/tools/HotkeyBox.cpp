@@ -1,3 +1,4 @@
+// Recording typed combinations, releasing the keys while a box has focus, applying changes.
 #include "HotkeyBox.h"
 
 #include "app/Program.h"

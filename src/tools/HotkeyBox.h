@@ -1,3 +1,4 @@
+// The global-key boxes of the settings dialog: the boss key and the two step keys.
 #pragma once
 
 #include "safe_reading/GlobalKeys.h"

@@ -1,3 +1,4 @@
+// Counting down the reading minutes each minute and telling the user to rest.
 #include "RestReminder.h"
 
 #include "app/Program.h"

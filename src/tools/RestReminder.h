@@ -1,3 +1,4 @@
+// The reminder to rest after a period of reading.
 #pragma once
 
 class Program;

@@ -1,3 +1,4 @@
+// The addresses of the novel sites, a search where a site has no home page any more.
 #include "WebLinks.h"
 
 #include "app/Program.h"

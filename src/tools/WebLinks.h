@@ -1,3 +1,4 @@
+// The novel sites of the Tools menu, opened in the browser.
 #pragma once
 
 #include <QString>
