@@ -1,3 +1,4 @@
+// Reading the command line, building and showing the reader, and everything done at exit.
 #include "Lifecycle.h"
 
 #include "book/DocumentFile.h"

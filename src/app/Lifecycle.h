@@ -1,3 +1,4 @@
+// Start-up and shut-down of the reader, and the document a command line names.
 #pragma once
 
 #include <QString>

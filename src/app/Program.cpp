@@ -1,3 +1,4 @@
+// The program's files and folders, and the secondary windows made when first asked for.
 #include "Program.h"
 
 #include "platform/FileSystem.h"

@@ -1,3 +1,4 @@
+// One run of the program: the shared state, the platform, and the windows made on demand.
 #pragma once
 
 #include "platform/Platform.h"

@@ -1,3 +1,4 @@
+// Loading, defaulting and writing the keys of Options.ini in their fixed order.
 #include "SettingsStore.h"
 
 #include "platform/controls/VbControls.h"

@@ -1,3 +1,4 @@
+// Options.ini: its 21 keys read at start-up and written at exit and while reading.
 #pragma once
 
 #include "platform/FileSystem.h"

@@ -1,3 +1,4 @@
+// Saying a write failure when the reader is in sight, else waiting for the next round.
 #include "WriteFailureNotice.h"
 
 #include "Program.h"

@@ -1,3 +1,4 @@
+// Telling the user once a run, while the reader is in sight, that settings were not written.
 #pragma once
 
 #include "platform/FileSystem.h"

@@ -1,3 +1,4 @@
+// The program's start: the display, one reader per settings folder, then the event loop.
 #include "app/Lifecycle.h"
 #include "app/Program.h"
 #include "platform/FileNames.h"
