@@ -46,6 +46,15 @@ const QString kNumbered =
 const QString kHongKong =
     QStringLiteral("佢哋喺茶餐廳食咗個菠蘿包，飲咗杯凍奶茶，話今晚唔返屋企食飯喇。\r\n"
                    "嗰個後生仔成日喺度諗嘢，冇乜人知佢諗緊乜。\r\n");
+// A traditional novel whose chapters each hold one line of Cantonese: the few Hong Kong
+// characters are all that tells Big5-HKSCS from Big5.
+QString sparseHongKong() {
+    QString text;
+    for (const char* chapter : {"第一章", "第二章", "第三章", "第四章", "第五章", "第六章"})
+        text += QString::fromUtf8(chapter) + kTraditional.mid(3) +
+                QStringLiteral("　　阿婆話：「嗰啲嘢你哋食咗未？」\r\n");
+    return text;
+}
 
 struct Fixture {
     const char* name;
@@ -119,6 +128,10 @@ QList<Fixture> fixtures() {
          false, kNumbered.left(8)},
         {"Big5-HKSCS", iconvFromUtf8(kHongKong, "BIG5-HKSCS"), Encoding::Big5Hkscs, false,
          kHongKong.left(8)},
+        {"Big5-HKSCS, one line of Cantonese a chapter", iconvFromUtf8(sparseHongKong(), "BIG5-HKSCS"),
+         Encoding::Big5Hkscs, false, sparseHongKong()},
+        {"Big5 that Big5-HKSCS reads alike", iconvFromUtf8(kTraditional.repeated(6), "BIG5-HKSCS"),
+         Encoding::Big5, false, kTraditional},
         {"UTF-8 with a GBK chapter a tenth of its length", utf8.repeated(9) + gb, Encoding::Utf8,
          false, start},
         {"UTF-8 after a GBK chapter a tenth of its length", gb + utf8.repeated(9), Encoding::Utf8,
@@ -166,6 +179,8 @@ TEST(Codec, DetectionSaysWhereItIsUnsure) {
         {"a GB18030 novel", gb, true},
         {"a UTF-8 novel", kNovel.toUtf8(), true},
         {"a Big5 novel", iconvFromUtf8(kTraditional.repeated(20), "BIG5"), true},
+        {"a Big5-HKSCS novel, one line of Cantonese a chapter",
+         iconvFromUtf8(sparseHongKong(), "BIG5-HKSCS"), true},
         {"a UTF-8 novel with a GBK chapter", mixed, false},
         {"two Big5 characters", iconvFromUtf8(QStringLiteral("說話"), "BIG5"), false},
         {"UTF-16 without a mark or a NUL", iconvFromUtf8(kOneLine, "UTF-16LE"), false},

@@ -195,18 +195,28 @@ QByteArrayView codePageSample(QByteArrayView bytes) {
     return bytes.sliced(line, std::min(bytes.size() - line, kSampleBytes));
 }
 
+qsizetype carriedBytes(QStringView text) {
+    qsizetype carried = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        carried += escape::isEscape(text, i);
+    return carried;
+}
+
 // The code page whose reading of the sample is made of the most common characters; uchardet's
 // answer where its reading is nearly as good. Sure when both agree on a sample long enough.
 Detection byCodePage(QByteArrayView sample, bool utf8Too) {
     struct Candidate {
         Encoding encoding;
         double share;
+        qsizetype carried; // bytes read as no character
     };
     QList<Candidate> candidates;
     for (const Encoding e :
          {Encoding::Gb18030, Encoding::Big5, Encoding::Big5Hkscs, Encoding::Utf8})
-        if (e != Encoding::Utf8 || utf8Too)
-            candidates.append({e, commonShare(decode(e, sample))});
+        if (e != Encoding::Utf8 || utf8Too) {
+            const QString text = decode(e, sample);
+            candidates.append({e, commonShare(text), carriedBytes(text)});
+        }
     Candidate best = candidates.first();
     for (const Candidate& c : candidates)
         if (c.share > best.share)
@@ -217,9 +227,26 @@ Detection byCodePage(QByteArrayView sample, bool utf8Too) {
     for (const Candidate& c : candidates)
         if (answer == c.encoding && c.share >= best.share - kNearlyAsGood)
             best = c;
+    // Big5-HKSCS is Big5 with Hong Kong's characters added, which uchardet does not tell
+    // apart. A few of them among much Big5 text hardly move the shares, yet Big5 reads each
+    // as nothing and swallows the character after it: bytes only Big5-HKSCS reads decide for
+    // it; where both read the text alike, Big5 stays.
+    bool hongKongCodes = false;
+    if (best.encoding == Encoding::Big5 || best.encoding == Encoding::Big5Hkscs) {
+        const auto candidate = [&](Encoding e) {
+            return *std::find_if(candidates.cbegin(), candidates.cend(),
+                                 [e](const Candidate& c) { return c.encoding == e; });
+        };
+        const Candidate big5 = candidate(Encoding::Big5);
+        const Candidate hkscs = candidate(Encoding::Big5Hkscs);
+        hongKongCodes = hkscs.carried < big5.carried;
+        best = hongKongCodes ? hkscs : big5;
+    }
+    const bool agreed =
+        answer == best.encoding || (hongKongCodes && answer == Encoding::Big5);
     const qsizetype nonAscii =
         std::count_if(sample.cbegin(), sample.cend(), [](char b) { return uchar(b) >= 0x80; });
-    return {best.encoding, answer == best.encoding && nonAscii >= kLongEnough};
+    return {best.encoding, agreed && nonAscii >= kLongEnough};
 }
 
 } // namespace

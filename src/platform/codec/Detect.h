@@ -18,8 +18,8 @@ struct Detection {
 // The encoding a document's bytes show, in this order: a byte-order mark; valid UTF-8
 // holding multi-byte characters (a few bad bytes among many good ones too); UTF-32 or UTF-16
 // without a mark; the code page (GB18030, Big5, Big5-HKSCS) whose reading of the text is
-// made of the most common characters, uchardet's where it is nearly as good; GB18030 for pure
-// ASCII.
+// made of the most common characters, uchardet's where it is nearly as good, Big5-HKSCS over
+// Big5 where it reads bytes Big5 has no character for; GB18030 for pure ASCII.
 Detection detectEncoding(QByteArrayView bytes);
 Encoding detect(QByteArrayView bytes);
 
