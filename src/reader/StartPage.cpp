@@ -78,7 +78,9 @@ void StartPage::refresh() {
         paintLikeThePage();
     }
     setVisible(noDocument);
-    if (noDocument && f.isActiveWindow())
+    // At start-up the window is not active yet: the list is then the focus it gets once it is,
+    // not the hidden view below the page.
+    if (noDocument)
         Books->setFocus();
 }
 

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -98,6 +99,20 @@ TEST_F(StartPageForms, EnterOrAClickOpensTheBookWhereItWasLeft) {
     QTest::mouseClick(books.viewport(), Qt::LeftButton, {},
                       books.visualItemRect(books.item(0)).center());
     EXPECT_EQ(program->m.CurrentFile, file("乙.txt"));
+}
+
+// At start-up the window is shown before the window manager activates it: once it is, the
+// keys go to the list, as a user's Enter and arrows do.
+TEST_F(StartPageForms, TheListHasTheKeysOnceTheNewRunsWindowIsActive) {
+    for (const bool down : {false, true}) {
+        readTwoBooks();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+        QWindow* window = f().windowHandle();
+        if (down)
+            QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_EQ(program->m.CurrentFile, file(down ? "甲.txt" : "乙.txt")) << down;
+    }
 }
 
 TEST_F(StartPageForms, AFileDroppedOnThePageOpens) {
