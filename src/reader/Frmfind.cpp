@@ -69,6 +69,8 @@ Frmfind::Frmfind(Program& program)
     connect(Command4, &QPushButton::clicked, this, &QDialog::hide);
     for (QLabel* l : {Label1, Label2})
         l->installEventFilter(this);
+    // F3 and Shift+F3 find here as in the reader.
+    addActions({program.form1().findNext, program.form1().findPrevious});
     connect(Results, &QListView::clicked, this, [this](const QModelIndex& index) {
         showMatch(program_.form1().activeView(), index.data(FindResults::kOffsetRole).toInt(),
                   int(results_->wantedLength()));
@@ -175,10 +177,14 @@ bool Frmfind::find(bool forward) {
 
 void Frmfind::say(const QString& note) {
     Note->setText(note);
-    if (!isVisible() && !note.isEmpty()) { // F3 with the dialog closed
-        DocumentView* view = program_.form1().activeView();
+    if (isVisible())
+        return;
+    // F3 with the dialog closed: the note shows over the text until a search says nothing.
+    DocumentView* view = program_.form1().activeView();
+    if (note.isEmpty())
+        QToolTip::hideText();
+    else
         QToolTip::showText(view->mapToGlobal(view->rect().center()), note, view);
-    }
 }
 
 void Frmfind::showMatch(DocumentView* view, int at, int length) {

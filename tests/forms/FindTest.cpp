@@ -15,6 +15,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
+#include <QWindow>
 
 namespace {
 
@@ -92,6 +94,32 @@ TEST_F(Find, KeysFindThroughTheWholeLargeTextBothWaysAndWrapRoundOnce) {
     EXPECT_EQ(view()->selStart(), nth(QStringLiteral("青灯"), 2));
     EXPECT_TRUE(dialog().Note->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), view()); // F3 leaves the keys in the reader
+}
+
+TEST_F(Find, F3AndShiftF3FindInTheDialogToo) {
+    view()->setSelStart(nth(QStringLiteral("第10章"), 1));
+    findByKeys(QStringLiteral("青灯"));
+    ASSERT_EQ(view()->selStart(), nth(QStringLiteral("青灯"), 2));
+    QWindow* window = dialog().windowHandle();
+    QTest::keyClick(window, Qt::Key_F3);
+    EXPECT_EQ(view()->selStart(), nth(QStringLiteral("青灯"), 3));
+    QTest::keyClick(window, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(view()->selStart(), nth(QStringLiteral("青灯"), 2));
+    EXPECT_EQ(QApplication::activeWindow(), &dialog()); // the keys stay in the dialog
+}
+
+TEST_F(Find, WithTheDialogClosedTheWrapNoteGoesWithTheNextSearchThatDoesNotWrap) {
+    findByKeys(QStringLiteral("青灯"));
+    dialog().hide();
+    view()->setSelStart(nth(QStringLiteral("青灯"), 3) + 1);
+    readerKey(Qt::Key_F3);
+    ASSERT_EQ(view()->selStart(), nth(QStringLiteral("青灯"), 1));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("已到文末，从开头继续查找"));
+    readerKey(Qt::Key_F3);
+    EXPECT_EQ(view()->selStart(), nth(QStringLiteral("青灯"), 2));
+    // A tool tip fades in a moment; left alone it would stay ten seconds.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000));
 }
 
 TEST_F(Find, NoMatchIsSaidAndLeavesTheSelection) {
