@@ -74,26 +74,26 @@ bool writeDocument(Program& program) {
 
 } // namespace
 
-void Save(Program& program) {
+bool Save(Program& program) {
     Module1& m = program.m;
     Form1& f = program.form1();
-    bool failed = false;
-    if (PathExists(m.CurrentFile)) {
-        failed = !writeDocument(program);
-    } else if (const std::optional<QString> chosen = program.platform.dialogs.saveFile(
-                   &f, {QStringLiteral("保存"), QStringLiteral("文本文件(*.txt)"),
-                        QStringLiteral("*.txt"), program.folder(), QStringLiteral("txt")})) {
+    if (!PathExists(m.CurrentFile)) {
+        const std::optional<QString> chosen = program.platform.dialogs.saveFile(
+            &f, {QStringLiteral("保存"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),
+                 program.folder(), QStringLiteral("txt")});
+        if (!chosen)
+            return false;
         // The desktop's dialog has added ".txt" already; a name without it still gets it.
         m.CurrentFile = Dialogs::withDefaultSuffix(*chosen, QStringLiteral("txt"));
-        failed = !writeDocument(program);
     }
     // The auto-save copy is the only other copy of the edits until a save succeeds.
-    if (failed)
-        return;
+    if (!writeDocument(program))
+        return false;
     f.backupCopy->wait();
     if (const std::optional<QString> backup = kept_copy::FreeBackup(program);
         backup && PathExists(*backup))
         fs::remove(*backup);
+    return true;
 }
 
 bool SaveChangesFirst(Program& program) {
@@ -109,8 +109,10 @@ bool SaveChangesFirst(Program& program) {
         f.restore();
         return false;
     }
+    // An untitled text (merged reading, a new one) gets its name asked for, as Ctrl+S does;
+    // a document is written to its own path, even where its file is gone meanwhile.
     if (answer == Dialogs::Answer::Yes)
-        return writeDocument(program);
+        return m.CurrentFile.isEmpty() ? Save(program) : writeDocument(program);
     unsaved_copies::forget(program); // the user let the text go
     return true;
 }

@@ -96,10 +96,8 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
     connect(Command3[0], &QPushButton::clicked, this, [this] { text_ops::MergeRead(program_); });
     connect(Command3[1], &QPushButton::clicked, this, [this] { text_ops::SplitSave(program_); });
     connect(File1, &QListWidget::itemClicked, this, [this] {
-        if (Check1->isChecked())
-            return;
-        HideAfterRead = false; // a click in the list keeps the window open
-        text_ops::MergeRead(program_);
+        if (!Check1->isChecked())
+            text_ops::ReadClicked(program_);
     });
     connect(Combo1, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int index) { text_ops::ChooseFileType(program_, index); });

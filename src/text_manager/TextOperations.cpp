@@ -8,6 +8,7 @@
 #include "OperationNotices.h"
 #include "platform/codec/Codec.h"
 #include "platform/FileSystem.h"
+#include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
@@ -24,6 +25,11 @@ namespace {
 
 constexpr int kLargestSmallClass = 64;
 
+void showSizeTotal(Form2& f2, int sizeTotal) {
+    f2.Label2->setText(QString::number(sizeTotal) + u'K');
+    f2.Label2->adjustSize();
+}
+
 } // namespace
 
 std::optional<Collected> CollectSelectedText(Program& program, Mode mode) {
@@ -32,14 +38,11 @@ std::optional<Collected> CollectSelectedText(Program& program, Mode mode) {
     if (paths.isEmpty())
         return std::nullopt;
     Collected c;
-    c.files = int(paths.size());
     for (const QString& path : paths) {
         if (const std::optional<qint64> size = fs::size(path)) {
             c.sizeTotal += int(rules::sizeClass(*size));
-            f2.Label2->setText(QString::number(c.sizeTotal) + u'K');
-            f2.Label2->adjustSize();
+            showSizeTotal(f2, c.sizeTotal);
         }
-        c.lastPath = path;
         const QString name = nameOf(path);
         c.baseName = name.left(name.size() - 4);
         const std::optional<QByteArray> bytes = fs::readAll(path);
@@ -113,34 +116,43 @@ void MergeRead(Program& program) {
         return;
     if (!c->unreadable.isEmpty())
         tell(program, QStringLiteral("以下文件无法读取，未能显示：\n") + c->unreadable.join(u'\n'));
-    m.CurrentFile = c->lastPath;
-    m.CurrentEncoding = c->encodings.last(); // saved over the last file, as read from it
-    if (f2.HideAfterRead)
-        m.CurrentEncoding = {};        // an untitled text
+    // The book being left keeps its place; the joined text is no book of the history.
+    history::NoteLeavingCaret(program);
+    // Files shown as one are no file on disk: the text is untitled, and saving asks for a
+    // name rather than writing the others' text over the last source.
+    m.CurrentFile.clear();
+    m.CurrentEncoding = {};
     QList<merging::Replaced> replaced; // shown as U+FFFD: they would be wrong bytes when saved
     const QString text = rules::trimBlanks(textIn(*c, m.CurrentEncoding.encoding, replaced));
     const bool large = c->sizeTotal > kLargestSmallClass;
     f.showView(large)->setText(text);
     (large ? f.Text1 : f.text12)->setText(QString());
-    if (PathExists(m.CurrentFile)) {
-        history::SaveHistory(program);
-        history::LoadHistory(program);
-    }
-    // Several files shown as one are no file on disk: the text is untitled, and saving asks
-    // for a name rather than writing the others' text over the last source.
-    if (f2.HideAfterRead || c->files > 1) {
-        m.CurrentFile.clear();
-        m.CurrentEncoding = {};
-        f.setWindowTitle(QStringLiteral("多文本合并阅读"));
-    }
+    f.setWindowTitle(QStringLiteral("多文本合并阅读"));
     if (f2.HideAfterRead) {
         f2.hide();
         f.restore();
     } else {
+        // A look at files from the list changes nothing: leaving it asks nothing.
+        m.TextDirty = false;
         f2.HideAfterRead = true;
     }
     f.Text1->setSelStart(0);
     f.text12->setSelStart(0);
+}
+
+void ReadClicked(Program& program) {
+    Form2& f2 = program.form2();
+    const QStringList paths = f2.File1->selectedPaths();
+    if (paths.size() != 1) {
+        f2.HideAfterRead = false; // a click in the list keeps the window open
+        MergeRead(program);
+        return;
+    }
+    // One file opens as the file it is, as from the File menu: under its own name, unchanged,
+    // saved back byte for byte.
+    if (const std::optional<qint64> size = fs::size(paths.first()))
+        showSizeTotal(f2, int(rules::sizeClass(*size)));
+    loader::LoadDocument(program, paths.first());
 }
 
 void ChooseFileType(Program& program, int index) {

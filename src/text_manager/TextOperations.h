@@ -19,9 +19,7 @@ enum class Mode { MergeRead, Split };
 
 struct Collected {
     QString text;                             // the files' texts in list order
-    QString lastPath;                         // the last file read
-    int files = 0;                            // how many were selected
-    QString baseName;                         // its name without ".txt"
+    QString baseName;                         // the last file's name without ".txt"
     int sizeTotal = 0;                        // kilobyte size classes, summed
     QStringList unreadable;                   // names of the selected files that could not be read
     QList<codec::DocumentEncoding> encodings; // each file's, in list order
@@ -40,6 +38,8 @@ void OpenTextManager(Program& program); // Tools → "文本管理(&A)"
 void DeleteSelection(Program& program);
 void MergeSave(Program& program);
 void MergeRead(Program& program);
+// The Click of File1: one selected file opens in the reader, several are shown joined.
+void ReadClicked(Program& program);
 void SplitSave(Program& program);
 void ChooseFileType(Program& program, int index); // Combo1
 

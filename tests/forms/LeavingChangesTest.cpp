@@ -112,4 +112,59 @@ TEST_F(LeavingChanges, NoDiscardsAndUnchangedTextNeverAsks) {
     EXPECT_TRUE(fake.dialogs.messages.isEmpty());
 }
 
+// Merged text has no file: Yes asks for a name as Ctrl+S does, and the other document opens
+// once it is saved; Cancel there keeps the merged text and the other document waits.
+TEST_F(LeavingChanges, YesBeforeLeavingMergedTextAsksForItsName) {
+    writeFile("books/ch1.txt", "first");
+    const QString merged = file("merged.txt");
+    // Each way gets the answer the name dialog is to give.
+    const struct {
+        const char* way;
+        std::function<void(std::optional<QString>)> go;
+    } ways[] = {
+        {"open",
+         [this](std::optional<QString> name) {
+             fake.dialogs.fileAnswers.enqueue(first);
+             fake.dialogs.fileAnswers.enqueue(name);
+             f().open->trigger();
+         }},
+        {"handed over",
+         [this](std::optional<QString> name) {
+             fake.dialogs.fileAnswers.enqueue(name);
+             f().openHandedOver(first);
+         }},
+    };
+    for (const auto& w : ways) {
+        for (const bool named : {false, true}) {
+            if (program->m.TextDirty) // the merged text kept the last time goes
+                fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::No);
+            QFile::remove(merged);
+            mergeRead();
+            ASSERT_EQ(program->m.CurrentFile, QString());
+            ASSERT_TRUE(program->m.TextDirty);
+            const QString text = f().activeView()->text();
+            fake.dialogs.messages.clear();
+            fake.dialogs.fileRequests.clear();
+            fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
+            w.go(named ? std::optional(merged) : std::nullopt);
+            ASSERT_EQ(fake.dialogs.messages.size(), 1) << w.way << named;
+            EXPECT_EQ(fake.dialogs.messages[0].text,
+                      QStringLiteral("文件已修改。\n\n是否保存文件？"));
+            ASSERT_FALSE(fake.dialogs.fileRequests.isEmpty()) << w.way << named;
+            EXPECT_EQ(fake.dialogs.fileRequests.last().title, QStringLiteral("保存"));
+            if (named) {
+                EXPECT_TRUE(readFile("merged.txt").startsWith("second")) << w.way;
+                EXPECT_EQ(program->m.CurrentFile, first) << w.way;
+                EXPECT_EQ(f().activeView()->text(), QStringLiteral("first")) << w.way;
+                EXPECT_FALSE(program->m.TextDirty) << w.way;
+            } else {
+                EXPECT_FALSE(QFile::exists(merged)) << w.way;
+                EXPECT_EQ(program->m.CurrentFile, QString()) << w.way;
+                EXPECT_EQ(f().activeView()->text(), text) << w.way;
+                EXPECT_TRUE(program->m.TextDirty) << w.way;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -158,17 +158,35 @@ TEST_F(Lifecycle, YesWritesTheDocumentWithATrailingLineEnd) {
 }
 
 TEST_F(Lifecycle, YesWithoutAWritableFileWarnsAndKeepsRunning) {
-    for (const QString& target : {QString(), file("no/such/folder/book.txt")}) {
+    startEditing(file("no/such/folder/book.txt"));
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
+    EXPECT_FALSE(lifecycle::Unload(*program));
+    ASSERT_EQ(fake.dialogs.messages.size(), 2);
+    EXPECT_EQ(fake.dialogs.messages[1].text, QStringLiteral("文件未保存"));
+    EXPECT_EQ(fake.dialogs.messages[1].title, QStringLiteral("警告"));
+    EXPECT_EQ(fake.dialogs.messages[1].buttons, Dialogs::Buttons::Ok);
+    EXPECT_EQ(readFile("Options.ini"), kEditingIni);
+}
+
+// An untitled text has no file to write: Yes asks for its name; cancelled, the program
+// keeps running with the text, and named, the text is written there before the exit.
+TEST_F(Lifecycle, YesOnAnUntitledTextAsksForItsName) {
+    for (const bool named : {false, true}) {
         restart();
         fake.dialogs.messages.clear();
-        startEditing(target);
+        fake.dialogs.fileRequests.clear();
+        startEditing(QString());
         fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes);
-        EXPECT_FALSE(lifecycle::Unload(*program));
-        ASSERT_EQ(fake.dialogs.messages.size(), 2);
-        EXPECT_EQ(fake.dialogs.messages[1].text, QStringLiteral("文件未保存"));
-        EXPECT_EQ(fake.dialogs.messages[1].title, QStringLiteral("警告"));
-        EXPECT_EQ(fake.dialogs.messages[1].buttons, Dialogs::Buttons::Ok);
-        EXPECT_EQ(readFile("Options.ini"), kEditingIni);
+        fake.dialogs.fileAnswers.enqueue(named ? std::optional(file("named.txt")) : std::nullopt);
+        EXPECT_EQ(lifecycle::Unload(*program), named);
+        EXPECT_EQ(fake.dialogs.messages.size(), 1); // no warning: nothing failed
+        ASSERT_EQ(fake.dialogs.fileRequests.size(), 1);
+        EXPECT_EQ(fake.dialogs.fileRequests[0].title, QStringLiteral("保存"));
+        EXPECT_EQ(readFile("named.txt"),
+                  named ? QByteArray("\xB8\xC4\xB9\xFD\xB5\xC4\xCE\xC4\xD7\xD6\r\n")
+                        : QByteArray());
+        if (!named)
+            EXPECT_EQ(f().Text1->text(), QStringLiteral("改过的文字"));
     }
 }
 

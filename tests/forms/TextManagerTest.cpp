@@ -361,21 +361,85 @@ TEST_F(TextManager, MergeSaveConvertsSourcesInAnotherEncodingAndSaysSo) {
                              "\n“z.txt”"));
 }
 
-TEST_F(TextManager, AClickInTheListOpensThatFileAndKeepsTheWindow) {
-    put("a.txt", "AB");
-    browse();
+// A click in the list is the user's: at the entry, on the list's viewport.
+void clickEntry(FileList* list, const QString& name,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(found.first()).center());
+}
+
+// One file clicked opens as the file it is: under its own name, unchanged, and saved back
+// byte for byte; leaving it for the next click asks nothing.
+TEST_F(TextManager, AClickInTheListOpensThatFileUnchangedAndKeepsTheWindow) {
+    const QString kBig5Text =
+        QStringLiteral("話說林沖在山神廟裡避雪，聽得外面必必剝剝地爆響，那雪正下得緊。")
+            .repeated(20) +
+        QStringLiteral("\n\n");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } books[] = {
+        {"big5.txt", codec::encode(codec::Encoding::Big5, kBig5Text), kBig5Text},
+        {"utf16.txt",
+         codec::encodeDocument(QStringLiteral("第二回 山神廟\r\n"),
+                               {codec::Encoding::Utf16Le, true}),
+         QStringLiteral("第二回 山神廟\r\n")},
+        {"open.txt", QByteArray("no line end"), QStringLiteral("no line end")},
+    };
+    writeFile("Options.ini", "[OPTION]\r\nSaveVisible=True\r\n");
+    for (const auto& book : books)
+        put(QString::fromLatin1(book.name), book.bytes);
+    put("reading.txt", "the book being read");
+    restart();
+    lifecycle::Load(*program, folder + QStringLiteral("/reading.txt"));
     f2().show();
-    select({"a.txt"});
-    emit f2().File1->itemClicked(f2().File1->item(0));
-    EXPECT_EQ(f().Text1->text(), QStringLiteral("AB\r\n"));
-    EXPECT_EQ(program->m.CurrentFile, folder + QStringLiteral("/a.txt"));
+    browse();
+    for (const auto& book : books) {
+        const QString path = folder + u'/' + QString::fromLatin1(book.name);
+        clickEntry(f2().File1, QString::fromLatin1(book.name));
+        EXPECT_EQ(f().activeView()->text(), book.text) << book.name;
+        EXPECT_EQ(program->m.CurrentFile, path) << book.name;
+        EXPECT_EQ(f().windowTitle(), path) << book.name;
+        EXPECT_FALSE(program->m.TextDirty) << book.name;
+        EXPECT_TRUE(f2().isVisible());
+        f().Save->trigger();
+        EXPECT_EQ(bytesOf(path), book.bytes) << book.name;
+    }
+    EXPECT_TRUE(fake.dialogs.messages.isEmpty());
+    EXPECT_TRUE(fake.dialogs.fileRequests.isEmpty());
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/reading.txt")), QByteArray("the book being read"));
+}
+
+// Files clicked together are shown joined, untitled and unchanged: no source is written over,
+// and the next click asks nothing. With "全部选择" ticked a click shows nothing.
+TEST_F(TextManager, FilesClickedTogetherAreShownJoinedAndUntitled) {
+    writeFile("Options.ini", "[OPTION]\r\nSaveVisible=True\r\n");
+    put("a.txt", "AB");
+    put("b.txt", "CD");
+    restart();
+    lifecycle::Load(*program, QString());
+    f2().show();
+    browse();
+    clickEntry(f2().File1, QStringLiteral("a.txt"));
+    clickEntry(f2().File1, QStringLiteral("b.txt"), Qt::ControlModifier);
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("AB\r\nCD\r\n"));
+    EXPECT_EQ(program->m.CurrentFile, QString());
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("多文本合并阅读"));
+    EXPECT_FALSE(program->m.TextDirty);
     EXPECT_TRUE(f2().isVisible());
     EXPECT_TRUE(f2().HideAfterRead);
 
+    clickEntry(f2().File1, QStringLiteral("a.txt"));
+    EXPECT_TRUE(fake.dialogs.messages.isEmpty());
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("AB"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/b.txt")), QByteArray("CD"));
+
     f2().Check1->setChecked(true);
-    f().Text1->setText(QString());
-    emit f2().File1->itemClicked(f2().File1->item(0));
-    EXPECT_EQ(f().Text1->text(), QString()); // nothing while "全部选择" is ticked
+    clickEntry(f2().File1, QStringLiteral("b.txt"));
+    EXPECT_EQ(f().Text1->text(), QStringLiteral("AB")); // nothing while "全部选择" is ticked
 }
 
 TEST_F(TextManager, SplitWritesNumberedPartsIntoAFolderNamedAfterTheLastFile) {
