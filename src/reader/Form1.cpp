@@ -208,6 +208,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
         shiftTap_.interrupt(); // Shift+click selects
         break;
+    case QEvent::ShortcutOverride:
+        // A key that a shortcut takes never arrives as a key press: Shift held for it
+        // (Shift+F3, Ctrl+Shift+A) is no lone tap.
+        if (inView && vb::keyCode(static_cast<QKeyEvent*>(event)) != vb::kShift)
+            shiftTap_.interrupt();
+        break;
     case QEvent::KeyPress:
         if (inView && viewKeyPress(static_cast<QKeyEvent*>(event)))
             return true;

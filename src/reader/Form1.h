@@ -19,6 +19,7 @@ class JumpList;
 class KeptCopyBar;
 class PositionKeeper;
 class StatusLine;
+class AutoScroll;
 class MenuArray;
 class QAction;
 class QLineEdit;
@@ -114,8 +115,12 @@ class Form1 final : public QMainWindow {
     QAction* addBookmark;        // Ctrl+D
     QAction* bookmarkList;       // "书签"
     QAction* resumeCaret;        // a book of the history opens where it was left
+    QAction* autoScrollItem;     // "自动翻页" Ctrl+Shift+A
+    QAction* smoothScrollItem;   // "平滑滚动", in "自动翻页方式"
+    QAction* pageTurnItem;       // "整页翻动"
     ChapterIndex* Chapters;
     StatusLine* statusLine = nullptr;
+    AutoScroll* autoScroll = nullptr;
     PositionKeeper* positionKeeper = nullptr;
     KeptCopyBar* keptCopyBar; // above the text, offering changes kept for the book
     // The lists "目录" and "书签", made when first shown.
@@ -164,6 +169,7 @@ class Form1 final : public QMainWindow {
     void buildMenus();
     void buildComfortMenus();
     void connectComfortCommands();
+    void connectAutoScroll();
     void buildPageLookMenus();
     void buildClientArea();
     void layoutClientArea();

@@ -3,6 +3,7 @@
 #include "Form1.h"
 
 #include "app/Program.h"
+#include "AutoScroll.h"
 #include "book/ChapterRules.h"
 #include "BookmarkCommands.h"
 #include "ChapterCommands.h"
@@ -11,6 +12,7 @@
 #include "DocumentLoader.h"
 #include "Frmfind.h"
 #include "JumpList.h"
+#include "NextFile.h"
 #include "PageLook.h"
 #include "PositionKeeper.h"
 #include "shell/Rules.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolTip>
 #include <functional>
 
 void Form1::buildComfortMenus() {
@@ -68,6 +71,18 @@ void Form1::buildComfortMenus() {
     readingMenu->addSeparator();
     resumeCaret = readingMenu->addAction(QStringLiteral("打开时回到上次读到的地方"));
     resumeCaret->setCheckable(true);
+    readingMenu->addSeparator();
+    autoScrollItem = readingMenu->addAction(QStringLiteral("自动翻页"));
+    autoScrollItem->setCheckable(true);
+    autoScrollItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    QMenu* autoScrollMode = readingMenu->addMenu(QStringLiteral("自动翻页方式"));
+    auto* modes = new QActionGroup(autoScrollMode);
+    smoothScrollItem = autoScrollMode->addAction(QStringLiteral("平滑滚动"));
+    pageTurnItem = autoScrollMode->addAction(QStringLiteral("整页翻动"));
+    for (QAction* mode : {smoothScrollItem, pageTurnItem}) {
+        mode->setCheckable(true);
+        modes->addAction(mode);
+    }
 }
 
 namespace {
@@ -131,6 +146,7 @@ void Form1::connectComfortCommands() {
         },
         this);
     statusLine = new StatusLine(program_, *this);
+    connectAutoScroll();
     statusLineItem->setChecked(statusLine->shown());
     positionKeeper = new PositionKeeper(program_, this);
     resumeCaret->setChecked(program_.extra().value(loader::kResumeCaretKey, true).toBool());
@@ -208,4 +224,38 @@ JumpList& Form1::bookmarkListWindow() {
                 [this](int index) { bookmark_commands::Remove(program_, index); });
     }
     return *bookmarkListWindow_;
+}
+
+void Form1::connectAutoScroll() {
+    autoScroll = new AutoScroll(
+        program_.extra(), [this] { return activeView(); },
+        [this] {
+            // On into the next numbered file only where the user reads on into it anyway.
+            if (!program_.m.SmartNextFile)
+                return false;
+            const QString before = program_.m.CurrentFile;
+            next_file::StepNumberedFile(program_, +1);
+            return program_.m.CurrentFile != before;
+        },
+        this);
+    for (DocumentView* view : {Text1, text12})
+        autoScroll->watch(view);
+    (autoScroll->mode() == AutoScroll::Mode::Smooth ? smoothScrollItem : pageTurnItem)
+        ->setChecked(true);
+    connect(autoScrollItem, &QAction::toggled, autoScroll, &AutoScroll::setRunning);
+    connect(autoScroll, &AutoScroll::runningChanged, autoScrollItem, &QAction::setChecked);
+    connect(smoothScrollItem, &QAction::triggered, autoScroll,
+            [this] { autoScroll->setMode(AutoScroll::Mode::Smooth); });
+    connect(pageTurnItem, &QAction::triggered, autoScroll,
+            [this] { autoScroll->setMode(AutoScroll::Mode::Pages); });
+    const auto sayHow = [this] {
+        DocumentView* view = activeView();
+        QToolTip::showText(view->mapToGlobal(view->rect().center()),
+                           QStringLiteral("自动翻页：") + autoScroll->speedText(), view);
+    };
+    connect(autoScroll, &AutoScroll::speedChanged, this, sayHow);
+    connect(autoScroll, &AutoScroll::runningChanged, this, [sayHow](bool on) {
+        if (on)
+            sayHow();
+    });
 }

@@ -63,6 +63,7 @@ void DocumentView::resetDocument(IndexedText text) {
     doc_ = std::move(text);
     revision_ = nextRevision();
     caret_ = anchor_ = top_ = wantedTop_ = 0;
+    shift_ = 0;
     desiredX_ = -1;
     history_.clear();
     colors_.clear();

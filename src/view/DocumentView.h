@@ -81,6 +81,11 @@ class DocumentView : public QAbstractScrollArea {
     QRect rectAt(int offset) const;
     // Moves the text by whole lines (down for positive), the caret staying where it is.
     void scrollBy(int lines);
+    // Moves the text up by `pixels` for reading on by itself: a line goes as it passes the
+    // top edge, and what is left shifts the page by part of a line. False at the last page.
+    bool scrollSmoothly(qreal pixels);
+    // Moves the text up by a page, as Page Down does, the caret staying; false at the last page.
+    bool turnPage();
 
     bool locked() const { return locked_; }
     // A locked view still has a caret that the keys move, as the reader's paging needs.
@@ -193,7 +198,8 @@ class DocumentView : public QAbstractScrollArea {
     Line lineOf(qsizetype offset) const;
     bool nextLine(Line& line) const;
     bool previousLine(Line& line) const;
-    qreal textTop() const; // the top margin shows above the first line only
+    // The top margin shows above the first line only; a page scrolling by itself is moved up.
+    qreal textTop() const;
     qreal pageHeight() const;
     qsizetype maxTop() const;
     void setTop(qsizetype offset);
@@ -249,6 +255,7 @@ class DocumentView : public QAbstractScrollArea {
     int paragraphSpacing_ = 0;
 
     qsizetype top_ = 0; // where the first line on screen starts
+    qreal shift_ = 0;   // pixels of that line gone above the edge while the text scrolls by itself
     // The place asked to be at the top: its line shows there at any width, font or spacing, so
     // the page stays put through a resize instead of drifting back a line each time.
     qsizetype wantedTop_ = 0;

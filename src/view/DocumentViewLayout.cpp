@@ -124,7 +124,7 @@ bool DocumentView::previousLine(Line& line) const {
 }
 
 qreal DocumentView::textTop() const {
-    return top_ == 0 ? margins_ : 0;
+    return (top_ == 0 ? margins_ : 0) - shift_;
 }
 
 qreal DocumentView::pageHeight() const {
@@ -158,6 +158,7 @@ void DocumentView::placeTop() {
     const qsizetype offset =
         std::clamp<qsizetype>(wantedTop_, 0, std::max<qsizetype>(maxTop(), 0));
     top_ = lineStart(lineOf(offset));
+    shift_ = 0;
     syncScrollBar();
     viewport()->update();
 }
@@ -170,6 +171,34 @@ void DocumentView::scrollLines(int lines) {
     for (; lines < 0 && previousLine(line); ++lines) {
     }
     setTop(lineStart(line));
+}
+
+bool DocumentView::scrollSmoothly(qreal pixels) {
+    readAround();
+    if (top_ >= maxTop() && !loading()) {
+        shift_ = 0; // the last page shows whole
+        return false;
+    }
+    Line line = lineOf(top_);
+    qreal shift = shift_ + pixels;
+    while (shift >= lineExtent(line) && lineStart(line) < maxTop()) {
+        shift -= lineExtent(line);
+        if (!nextLine(line))
+            break;
+    }
+    const qsizetype top = std::min(lineStart(line), maxTop());
+    if (top != top_)
+        setTop(top);
+    shift_ = top < maxTop() ? shift : 0;
+    viewport()->update();
+    return true;
+}
+
+bool DocumentView::turnPage() {
+    readAround();
+    const qsizetype before = top_;
+    scrollLines(linesOnPage());
+    return top_ != before;
 }
 
 int DocumentView::linesOnPage() const {
@@ -289,6 +318,7 @@ void DocumentView::scrollBarAction(int action) {
 
 void DocumentView::scrollBarMoved(int value) {
     top_ = value >= verticalScrollBar()->maximum() ? maxTop() : lineStart(lineOf(value));
+    shift_ = 0;
     wantedTop_ = top_;
     viewport()->update();
 }

@@ -74,6 +74,7 @@ TEST_F(Comfort, EachShortcutReachesItsMenuItemFromTheView) {
         {f().bookmarkList, Qt::CTRL | Qt::Key_B},
         {f().chapterList, Qt::CTRL | Qt::Key_T},
         {f().fullScreen, Qt::Key_F11},
+        {f().autoScrollItem, Qt::CTRL | Qt::SHIFT | Qt::Key_A},
     };
     for (const auto& c : cases) {
         QSignalSpy triggered(c.item, &QAction::triggered);
@@ -85,6 +86,7 @@ TEST_F(Comfort, EachShortcutReachesItsMenuItemFromTheView) {
             << c.item->text().toStdString(); // and the menu shows it
     }
     f().fullScreen->trigger();
+    f().autoScrollItem->setChecked(false);
 }
 
 TEST_F(Comfort, SaveShortcutOnlyWithEditingOnAndFindInBothModes) {

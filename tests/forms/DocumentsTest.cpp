@@ -474,6 +474,32 @@ TEST_F(Documents, SpaceWhileReadingAndALoneShiftTapMinimise) {
     EXPECT_TRUE(f().isHidden());
 }
 
+// Shift held for a shortcut is no lone tap: the shortcut takes the other key before the view
+// sees it pressed, and a hand that lets Shift go first must not hide the reader. The keys go
+// through the shortcuts as the window system hands them in, in that order.
+TEST_F(Documents, ShiftHeldForAShortcutKeepsTheReaderOnScreen) {
+    load(book("a.txt", "text text"));
+    f().show();
+    f().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    f().Text1->setFocus();
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, both = ctrl | Qt::ShiftModifier;
+    const std::tuple<bool, Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {true, Qt::Key_Control, {}},   {true, Qt::Key_Shift, ctrl}, {true, Qt::Key_A, both},
+        {false, Qt::Key_Shift, both}, {false, Qt::Key_Control, ctrl}, {false, Qt::Key_A, {}},
+    };
+    for (const auto& [down, key, held] : keys)
+        QTest::simulateEvent(f().Text1, down, key, held, QString(), false, -1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f().autoScrollItem->isChecked()); // the shortcut took the A
+    EXPECT_FALSE(f().isHidden());
+    f().autoScrollItem->setChecked(false);
+
+    QTest::keyClick(f().Text1, Qt::Key_Shift); // alone, it still hides the reader
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f().isHidden());
+}
+
 TEST_F(Documents, BackFromTheTrayTheKeysGoToTheDocument) {
     load(book("large.txt", QByteArray(70000, 'L')));
     f().minimise();

@@ -183,6 +183,35 @@ TEST_F(ViewTest, APageLookOfLargerSpacingHoldsFewerLinesAPage) {
     EXPECT_LT(view.selStart(), plain / 2);
 }
 
+// Reading on by itself: part of a line shifts the page without moving its first line; whole
+// lines pass the top edge; the last page ends it, smooth or a page at a time.
+TEST_F(ViewTest, TheTextScrollsByItselfUntilTheLastPageShows) {
+    view.setText(numberedLines(60));
+    const int lineHeight = view.rectAt(0).height();
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_TRUE(view.scrollSmoothly(lineHeight / 2.0));
+    EXPECT_EQ(view.firstShownOffset(), 0);
+    EXPECT_LT(view.rectAt(0).top(), 0); // half the first line is above the edge
+    EXPECT_TRUE(view.scrollSmoothly(lineHeight * 2.6));
+    EXPECT_EQ(view.firstShownOffset(), numberedLines(3).size());
+    EXPECT_EQ(view.selStart(), 0); // the caret stays where it was
+
+    while (view.scrollSmoothly(lineHeight * 5)) {
+    }
+    const int last = view.firstShownOffset();
+    EXPECT_GT(last, numberedLines(30).size());
+    EXPECT_EQ(view.rectAt(last).top(), 0); // the last page shows whole
+    EXPECT_FALSE(view.scrollSmoothly(lineHeight));
+
+    view.showAtTop(0);
+    EXPECT_TRUE(view.turnPage());
+    const int page = view.firstShownOffset();
+    EXPECT_GT(page, numberedLines(5).size());
+    while (view.turnPage()) {
+    }
+    EXPECT_EQ(view.firstShownOffset(), last);
+}
+
 // The rest of a document, read in pieces that come only as the test lets each one go: what
 // waits for text not let go yet would never return.
 class HeldBackRead {
