@@ -68,8 +68,12 @@ Form1::Form1(Program& program) : program_(program) {
     new FocusReturn(*this, [this] {
         // The safe-reading panel's boxes keep the keys they hold.
         if (!Frame2->isVisible() || !Frame2->isAncestorOf(focusWidget()))
-            activeView()->setFocus();
+            readingKeys()->setFocus();
     });
+}
+
+QWidget* Form1::readingKeys() const {
+    return startPage->noDocument() ? static_cast<QWidget*>(startPage->Books) : activeView();
 }
 
 void Form1::connectCommands() {
@@ -411,10 +415,8 @@ void Form1::restore() {
     // keys page the document (or choose a book of the start page) at once, without a click.
     if (program_.safeReading().inProgress() && !Frame2->isHidden())
         Frame2->Command4->setFocus();
-    else if (startPage->isVisible())
-        startPage->Books->setFocus();
     else
-        activeView()->setFocus();
+        readingKeys()->setFocus();
 }
 
 void Form1::openDropped(const QStringList& paths) {

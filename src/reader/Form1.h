@@ -181,6 +181,9 @@ class Form1 final : public QMainWindow {
     void minimiseKeyRelease(const QKeyEvent* event);
     void openWhenAnswered(const QString& path);
     void hideToTray(); // with the reader's own windows, which come back with it
+    // Where the keys go for reading: the start page's list while no document is, else the view
+    // shown.
+    QWidget* readingKeys() const;
 
     void endSession(); // the desktop session ends, or the system asks the program to stop
 

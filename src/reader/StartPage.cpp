@@ -69,18 +69,22 @@ void StartPage::refreshSoon() {
     soon_->start(0);
 }
 
+bool StartPage::noDocument() const {
+    const Form1& f = form1_;
+    return f.Text1->length() == 0 && f.text12->length() == 0 &&
+           !fs::isRegularFile(rules::trimBlanks(program_.m.CurrentFile));
+}
+
 void StartPage::refresh() {
-    Form1& f = form1_;
-    const bool noDocument = f.Text1->length() == 0 && f.text12->length() == 0 &&
-                            !fs::isRegularFile(rules::trimBlanks(program_.m.CurrentFile));
-    if (noDocument) {
+    const bool shown = noDocument();
+    if (shown) {
         fill();
         paintLikeThePage();
     }
-    setVisible(noDocument);
+    setVisible(shown);
     // At start-up the window is not active yet: the list is then the focus it gets once it is,
     // not the hidden view below the page.
-    if (noDocument)
+    if (shown)
         Books->setFocus();
 }
 

@@ -23,6 +23,8 @@ class StartPage final : public QWidget {
 
     // Shown exactly while no document is: both views empty and no file open.
     void refresh();
+    // Whether no document is, though the page may not have been refreshed since it changed.
+    bool noDocument() const;
     // A refresh once the handler running now is done (its document may not be set yet).
     void refreshSoon();
 

@@ -4,6 +4,7 @@
 #include "platform/AnsiCodec.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
+#include "reader/Frmfind.h"
 #include "reader/StartPage.h"
 #include "reader/Themes.h"
 #include "view/DocumentView.h"
@@ -113,6 +114,18 @@ TEST_F(StartPageForms, TheListHasTheKeysOnceTheNewRunsWindowIsActive) {
         QTest::keyClick(window, Qt::Key_Return);
         EXPECT_EQ(program->m.CurrentFile, file(down ? "甲.txt" : "乙.txt")) << down;
     }
+}
+
+TEST_F(StartPageForms, TheListHasTheKeysBackWhenADialogOpenedFromThePageCloses) {
+    readTwoBooks();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    QTest::keyClick(f().windowHandle(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&program->frmfind()));
+    QTest::keyClick(program->frmfind().windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    QTest::qWait(0); // the keys are given back once the dialog is gone
+    QTest::keyClick(f().windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(program->m.CurrentFile, file("乙.txt"));
 }
 
 TEST_F(StartPageForms, AFileDroppedOnThePageOpens) {
