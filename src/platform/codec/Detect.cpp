@@ -204,19 +204,17 @@ qsizetype carriedBytes(QStringView text) {
 
 // The code page whose reading of the sample is made of the most common characters; uchardet's
 // answer where its reading is nearly as good. Sure when both agree on a sample long enough.
-Detection byCodePage(QByteArrayView sample, bool utf8Too) {
+// `whole` is all the bytes looked at, of which the sample is the start.
+Detection byCodePage(QByteArrayView sample, QByteArrayView whole, bool utf8Too) {
     struct Candidate {
         Encoding encoding;
         double share;
-        qsizetype carried; // bytes read as no character
     };
     QList<Candidate> candidates;
     for (const Encoding e :
          {Encoding::Gb18030, Encoding::Big5, Encoding::Big5Hkscs, Encoding::Utf8})
-        if (e != Encoding::Utf8 || utf8Too) {
-            const QString text = decode(e, sample);
-            candidates.append({e, commonShare(text), carriedBytes(text)});
-        }
+        if (e != Encoding::Utf8 || utf8Too)
+            candidates.append({e, commonShare(decode(e, sample))});
     Candidate best = candidates.first();
     for (const Candidate& c : candidates)
         if (c.share > best.share)
@@ -230,17 +228,14 @@ Detection byCodePage(QByteArrayView sample, bool utf8Too) {
     // Big5-HKSCS is Big5 with Hong Kong's characters added, which uchardet does not tell
     // apart. A few of them among much Big5 text hardly move the shares, yet Big5 reads each
     // as nothing and swallows the character after it: bytes only Big5-HKSCS reads decide for
-    // it; where both read the text alike, Big5 stays.
+    // it; where both read the text alike, Big5 stays. They may first come late in the book,
+    // past the sample: all of it is looked at.
     bool hongKongCodes = false;
     if (best.encoding == Encoding::Big5 || best.encoding == Encoding::Big5Hkscs) {
-        const auto candidate = [&](Encoding e) {
-            return *std::find_if(candidates.cbegin(), candidates.cend(),
-                                 [e](const Candidate& c) { return c.encoding == e; });
-        };
-        const Candidate big5 = candidate(Encoding::Big5);
-        const Candidate hkscs = candidate(Encoding::Big5Hkscs);
-        hongKongCodes = hkscs.carried < big5.carried;
-        best = hongKongCodes ? hkscs : big5;
+        const auto carried = [whole](Encoding e) { return carriedBytes(decode(e, whole)); };
+        const qsizetype big5Carried = carried(Encoding::Big5);
+        hongKongCodes = big5Carried > 0 && carried(Encoding::Big5Hkscs) < big5Carried;
+        best.encoding = hongKongCodes ? Encoding::Big5Hkscs : Encoding::Big5;
     }
     const bool agreed =
         answer == best.encoding || (hongKongCodes && answer == Encoding::Big5);
@@ -284,7 +279,7 @@ Detection detectEncoding(QByteArrayView bytes) {
             return *unicode;
     if (utf8.verdict == Utf8Verdict::Ascii)
         return {Encoding::Gb18030, true};
-    return byCodePage(codePageSample(bytes), utf8.verdict == Utf8Verdict::Unsure);
+    return byCodePage(codePageSample(bytes), bytes, utf8.verdict == Utf8Verdict::Unsure);
 }
 
 Encoding detect(QByteArrayView bytes) {
