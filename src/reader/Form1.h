@@ -1,6 +1,7 @@
 // The reader's main window: menus, the two document views, the start page and the panel.
 #pragma once
 
+#include "Jumps.h"
 #include "ShiftTap.h"
 #include "platform/codec/Encoding.h"
 
@@ -14,6 +15,7 @@ class Program;
 class BackupCopy;
 class ChapterIndex;
 class ChapterRuleDialog;
+class JumpDialog;
 class DocumentView;
 class JumpList;
 class KeptCopyBar;
@@ -30,7 +32,7 @@ class StartPage;
 class VbTimer;
 
 // The reader window: the two document views, the menu bar, the paging buttons and the
-// safe-reading panel. Start-up and shut-down run in shell/Lifecycle.
+// safe-reading panel. Start-up and shut-down run in app/Lifecycle.
 class Form1 final : public QMainWindow {
     Q_OBJECT
   public:
@@ -115,6 +117,8 @@ class Form1 final : public QMainWindow {
     QAction* addBookmark;        // Ctrl+D
     QAction* bookmarkList;       // "书签"
     QAction* resumeCaret;        // a book of the history opens where it was left
+    QAction* jumpItem;           // "跳转…" Ctrl+G
+    QAction* jumpBackItem;       // "跳回" Alt+←
     QAction* autoScrollItem;     // "自动翻页" Ctrl+Shift+A
     QAction* smoothScrollItem;   // "平滑滚动", in "自动翻页方式"
     QAction* pageTurnItem;       // "整页翻动"
@@ -127,6 +131,9 @@ class Form1 final : public QMainWindow {
     JumpList& chapterListWindow();
     JumpList& bookmarkListWindow();
     ChapterRuleDialog& chapterRuleDialog();
+    JumpDialog& jumpDialog();
+    // A place of this book shown at the top of the page, the page left kept for "跳回".
+    void jumpTo(int offset);
 
     // The visible view; its text and caret are the document's.
     DocumentView* activeView() const;
@@ -193,6 +200,8 @@ class Form1 final : public QMainWindow {
     JumpList* chapterListWindow_ = nullptr;
     JumpList* bookmarkListWindow_ = nullptr;
     ChapterRuleDialog* chapterRuleDialog_ = nullptr;
+    JumpDialog* jumpDialog_ = nullptr;
+    Jumps jumps_;
     QList<QPointer<QWidget>> hiddenWithReader_;
     ShiftTap shiftTap_;
 };

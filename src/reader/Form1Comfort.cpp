@@ -5,12 +5,14 @@
 #include "app/Program.h"
 #include "AutoScroll.h"
 #include "book/ChapterRules.h"
+#include "book/JumpTarget.h"
 #include "BookmarkCommands.h"
 #include "ChapterCommands.h"
 #include "ChapterIndex.h"
 #include "ChapterRuleDialog.h"
 #include "DocumentLoader.h"
 #include "Frmfind.h"
+#include "JumpDialog.h"
 #include "JumpList.h"
 #include "NextFile.h"
 #include "PageLook.h"
@@ -68,6 +70,10 @@ void Form1::buildComfortMenus() {
     addBookmark->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     bookmarkList = readingMenu->addAction(QStringLiteral("书签(&B)"));
     bookmarkList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    jumpItem = readingMenu->addAction(QStringLiteral("跳转…"));
+    jumpItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    jumpBackItem = readingMenu->addAction(QStringLiteral("跳回"));
+    jumpBackItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     readingMenu->addSeparator();
     resumeCaret = readingMenu->addAction(QStringLiteral("打开时回到上次读到的地方"));
     resumeCaret->setCheckable(true);
@@ -177,6 +183,9 @@ void Form1::connectComfortCommands() {
     connect(addBookmark, &QAction::triggered, this, [this] { bookmark_commands::Add(program_); });
     connect(bookmarkList, &QAction::triggered, this,
             [this] { bookmark_commands::ShowList(program_); });
+    connect(jumpItem, &QAction::triggered, this, [this] { jumpDialog().ask(); });
+    connect(jumpBackItem, &QAction::triggered, this,
+            [this] { jumps_.back(*activeView(), program_.m.CurrentFile); });
     connect(resumeCaret, &QAction::toggled, this,
             [this](bool on) { program_.extra().setValue(loader::kResumeCaretKey, on); });
 }
@@ -187,7 +196,7 @@ namespace {
 JumpList* makeJumpList(Form1& f, const QString& title, bool removable) {
     auto* list = new JumpList(title, removable, &f);
     QObject::connect(list, &JumpList::chosen, &f, [&f](int offset) {
-        f.activeView()->showAtTop(offset);
+        f.jumpTo(offset);
         f.activateWindow();
         f.activeView()->setFocus();
     });
@@ -203,6 +212,31 @@ JumpList& Form1::chapterListWindow() {
                 this, [this] { chapterRuleDialog().showForBook(); });
     }
     return *chapterListWindow_;
+}
+
+void Form1::jumpTo(int offset) {
+    jumps_.jump(*activeView(), program_.m.CurrentFile, offset);
+}
+
+JumpDialog& Form1::jumpDialog() {
+    if (!jumpDialog_)
+        jumpDialog_ = new JumpDialog(
+            [this](const QString& input) -> std::optional<QString> {
+                const std::optional<jump_target::Target> target = jump_target::parse(input);
+                if (!target)
+                    return QStringLiteral("请输入百分比（如 45%）或第几章（如 12）");
+                DocumentView* view = activeView();
+                const std::optional<int> offset =
+                    jump_target::offsetOf(*target, view->length(), Chapters->of(view));
+                if (!offset)
+                    return QStringLiteral("这本书没有第 %1 章").arg(int(target->value));
+                jumpTo(*offset);
+                activateWindow();
+                view->setFocus();
+                return std::nullopt;
+            },
+            this);
+    return *jumpDialog_;
 }
 
 ChapterRuleDialog& Form1::chapterRuleDialog() {

@@ -7,6 +7,7 @@
 #include "reader/ChapterRuleDialog.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
+#include "reader/JumpDialog.h"
 #include "reader/JumpList.h"
 #include "reader/StatusLine.h"
 #include "view/DocumentView.h"
@@ -146,6 +147,42 @@ TEST_F(Chapters, ABookmarkThatCouldNotBeWrittenSaysSo) {
         << QToolTip::text().toStdString();
     restart();
     EXPECT_EQ(bookmark_commands::Of(*program, file("书.txt")).size(), 2);
+}
+
+// Ctrl+G takes a chapter's number or a share of the book; Alt+← goes back to the page the
+// jump left, and again to the jump. What names no place is said, and nothing moves.
+TEST_F(Chapters, AJumpByNumberOrShareAndBackAgain) {
+    f().show();
+    f().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    f().Text1->setFocus();
+    QTest::keyClick(f().Text1, Qt::Key_G, Qt::ControlModifier);
+    JumpDialog& jump = f().jumpDialog();
+    ASSERT_TRUE(jump.isVisible());
+    jump.Where->setText(QStringLiteral("第九章")); // typed through an input method
+    QTest::keyClick(jump.Where, Qt::Key_Return);
+    EXPECT_TRUE(jump.isVisible());
+    EXPECT_TRUE(jump.Note->text().contains(QStringLiteral("没有第 9 章")));
+    EXPECT_EQ(f().Text1->firstShownOffset(), 0);
+
+    jump.Where->setText(QStringLiteral("第三章"));
+    QTest::keyClick(jump.Where, Qt::Key_Return);
+    EXPECT_FALSE(jump.isVisible());
+    EXPECT_EQ(f().Text1->firstShownOffset(), offsetOf("第三章"));
+
+    f().activateWindow();
+    f().Text1->setFocus();
+    QTest::keyClick(f().Text1, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(f().Text1->firstShownOffset(), 0);
+    QTest::keyClick(f().Text1, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(f().Text1->firstShownOffset(), offsetOf("第三章"));
+
+    QTest::keyClick(f().Text1, Qt::Key_G, Qt::ControlModifier);
+    jump.Where->setText(QStringLiteral("50%"));
+    jump.JumpButton->click();
+    const int half = f().Text1->firstShownOffset();
+    EXPECT_GT(half, offsetOf("第一章"));
+    EXPECT_LE(half, (f().Text1->length() + 1) / 2); // the line holding the middle
 }
 
 TEST_F(Chapters, AnUntitledTextTakesNoBookmark) {

@@ -74,6 +74,7 @@ TEST_F(Comfort, EachShortcutReachesItsMenuItemFromTheView) {
         {f().bookmarkList, Qt::CTRL | Qt::Key_B},
         {f().chapterList, Qt::CTRL | Qt::Key_T},
         {f().fullScreen, Qt::Key_F11},
+        {f().jumpBackItem, Qt::ALT | Qt::Key_Left},
         {f().autoScrollItem, Qt::CTRL | Qt::SHIFT | Qt::Key_A},
     };
     for (const auto& c : cases) {
