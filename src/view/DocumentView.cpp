@@ -153,19 +153,7 @@ void DocumentView::setSelText(const QString& text) {
 }
 
 QString DocumentView::withDocumentLineEnds(const QString& text) const {
-    const QString ending = doc_.firstLineEnd();
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype len = lineEndLength(text, i);
-        if (len == 0) {
-            out.append(text[i]);
-        } else {
-            out.append(ending);
-            i += len - 1;
-        }
-    }
-    return out;
+    return withLineEnds(text, doc_.firstLineEnd());
 }
 
 void DocumentView::replaceSelection(const QString& text, bool typed) {

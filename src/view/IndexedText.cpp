@@ -210,7 +210,7 @@ void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted)
     before_.insert(before_.end(), found.begin(), found.end());
 }
 
-QString withLineFeeds(QStringView text) {
+QString withLineEnds(QStringView text, QStringView ending) {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -218,7 +218,7 @@ QString withLineFeeds(QStringView text) {
         if (len == 0) {
             out.append(text[i]);
         } else {
-            out.append(u'\n');
+            out.append(ending);
             i += len - 1;
         }
     }

@@ -63,6 +63,9 @@ class IndexedText final {
 // Length of the line end that begins at `i` (2 for CR LF), 0 when none begins there.
 qsizetype lineEndLength(QStringView text, qsizetype i);
 
-// The text with every line end (CR LF, lone CR, U+2029) as a lone LF, as other programs
-// take text from the clipboard.
-QString withLineFeeds(QStringView text);
+// The text with every line end (CR LF, lone CR, U+2029) as `ending`.
+QString withLineEnds(QStringView text, QStringView ending);
+// The same with lone LFs, as other programs take text from the clipboard.
+inline QString withLineFeeds(QStringView text) {
+    return withLineEnds(text, u"\n");
+}

@@ -8,11 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop "${3:-openbox}"
 install_program
-text=""
-for _ in $(seq 40); do text+="甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"; done
-printf '%s' "$text" | iconv -f utf-8 -t gb18030 > "$work/novel.txt"
-printf '[OPTION]\r\ntext2str=4\r\ntext3str=0.5\r\noption10=False\r\noption12=True\r\nSaveVisible=False\r\nTxtlocked=True\r\n' \
-    > "$work/app/Options.ini"
+write_stepping_novel option10=False option12=True
 xterm -T "the work" -e sleep 600 >/dev/null 2>&1 &
 pids+=($!)
 xterm=$(xdotool search --sync --onlyvisible --name '^the work$' | head -n1)

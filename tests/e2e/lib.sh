@@ -134,6 +134,19 @@ press_tray_icon() { # button
     xdotool mouseup "$1"
 }
 
+# The novel safe reading steps through ($text, in GB18030 in $work/novel.txt) and an
+# Options.ini reading it four characters each half second, locked, with these settings more
+# (the window in front as the target when none is given).
+write_stepping_novel() { # [Options.ini line...]
+    text=""
+    for _ in $(seq 40); do text+="甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"; done
+    printf '%s' "$text" | iconv -f utf-8 -t gb18030 > "$work/novel.txt"
+    {
+        printf '[OPTION]\r\ntext2str=4\r\ntext3str=0.5\r\nSaveVisible=False\r\nTxtlocked=True\r\n'
+        printf '%s\r\n' "${@:-option10=True}"
+    } > "$work/app/Options.ini"
+}
+
 # Copies the binary into a program folder of its own: $work/app.
 install_program() {
     mkdir -p "$work/app"

@@ -7,11 +7,7 @@ session_manager_binary="$3"
 
 start_desktop
 install_program
-text=""
-for _ in $(seq 40); do text+="甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"; done
-printf '%s' "$text" | iconv -f utf-8 -t gb18030 > "$work/novel.txt"
-printf '[OPTION]\r\ntext2str=4\r\ntext3str=0.5\r\noption10=True\r\nSaveVisible=False\r\nTxtlocked=True\r\n' \
-    > "$work/app/Options.ini"
+write_stepping_novel
 xterm -T "the work" -e sleep 600 >/dev/null 2>&1 &
 pids+=($!)
 xterm=$(xdotool search --sync --onlyvisible --name '^the work$' | head -n1)

@@ -10,11 +10,7 @@ source "$(dirname "$0")/lib.sh"
 start_desktop "${3:-openbox}"
 install_program
 
-text=""
-for _ in $(seq 40); do text+="甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"; done
-printf '%s' "$text" | iconv -f utf-8 -t gb18030 > "$work/novel.txt"
-printf '[OPTION]\r\ntext2str=4\r\ntext3str=0.5\r\noption10=True\r\nSaveVisible=False\r\nTxtlocked=True\r\n' \
-    > "$work/app/Options.ini"
+write_stepping_novel
 # Step keys of our own: openbox and xfwm4 hold the default Ctrl+Alt+arrows for desktops.
 printf '[hotkeys]\nnext=Ctrl+Alt+N\nprevious=Ctrl+Alt+B\n' > "$work/app/qingdengge.ini"
 

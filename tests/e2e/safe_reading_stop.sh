@@ -8,11 +8,7 @@ start_desktop "${3:-i3}"
 start_tray
 install_program
 
-text=""
-for _ in $(seq 40); do text+="甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"; done
-printf '%s' "$text" | iconv -f utf-8 -t gb18030 > "$work/novel.txt"
-printf '[OPTION]\r\ntext2str=4\r\ntext3str=0.5\r\noption10=True\r\nSaveVisible=False\r\nTxtlocked=True\r\n' \
-    > "$work/app/Options.ini"
+write_stepping_novel
 
 open_foreign_window plain "plain window" --wm-name-only
 start_program "$work/novel.txt"
