@@ -23,14 +23,8 @@ ln -s /dev/zero "$work/books/zero.txt"
 # Neither can be read as text: the reader says so, then starts without a document.
 for special in fifo.txt zero.txt; do
     start_program "$work/books/$special"
-    notice=""
-    for _ in $(seq 100); do
-        notice=$(xdotool search --onlyvisible --pid "$app_pid" --name '^提醒$' 2>/dev/null | head -n1 || true)
-        [ -n "$notice" ] && break
-        sleep 0.1
-    done
-    [ -n "$notice" ] || fail "$special: nothing said about it"
-    xdotool windowactivate --sync "$notice" >/dev/null 2>&1 || true
+    wait_for_question 提醒 # what is wrong with it
+    xdotool windowactivate --sync "$question" >/dev/null 2>&1 || true
     xdotool key Return
     wid=$(wait_for_window)
     title=$(window_title "$wid")

@@ -147,6 +147,16 @@ write_stepping_novel() { # [Options.ini line...]
     } > "$work/app/Options.ini"
 }
 
+# Waits for a question or notice of the reader titled so; sets question to its id.
+wait_for_question() { # title
+    for _ in $(seq 100); do
+        question=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true)
+        [ -n "$question" ] && return 0
+        sleep 0.1
+    done
+    fail "no question titled $1"
+}
+
 # Copies the binary into a program folder of its own: $work/app.
 install_program() {
     mkdir -p "$work/app"

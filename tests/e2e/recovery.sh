@@ -33,13 +33,7 @@ terminate_program
 # A mebibyte of 0xFF: asked about as no text, opened all the same, the reader still answers.
 head -c 1048576 /dev/zero | tr '\0' '\377' > "$work/ff.txt"
 start_program "$work/ff.txt"
-question=""
-for _ in $(seq 100); do
-    question=$(xdotool search --onlyvisible --pid "$app_pid" --name '^提醒$' 2>/dev/null | head -n1 || true)
-    [ -n "$question" ] && break
-    sleep 0.1
-done
-[ -n "$question" ] || fail "no question about a file of bytes no encoding reads"
+wait_for_question 提醒 # whether to open bytes no encoding reads
 xdotool windowactivate --sync "$question" >/dev/null 2>&1 || true
 xdotool key alt+y
 wid=$(wait_for_window)

@@ -47,14 +47,6 @@ width=$(xdotool getwindowgeometry --shell "$manager" | sed -n 's/^WIDTH=//p')
 click_at() { # left, top in twips, inside the window
     xdotool mousemove --window "$manager" $(($1 * width / 6630)) $(($2 * width / 6630)) click 1
 }
-wait_for_question() { # title
-    for _ in $(seq 100); do
-        question=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true)
-        [ -n "$question" ] && return 0
-        sleep 0.1
-    done
-    fail "no question titled $1"
-}
 wait_for_gone() { # path
     for _ in $(seq 100); do
         [ -e "$1" ] || return 0
