@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Lists the include arrows between the rooms of src/ and fails on one that points up: a room
-# may include only rooms below it. From the floor up: platform; shell; view and book (neither
-# includes the other); the windows (reader, safe_reading, text_manager, tools); app, which
-# assembles a run and which nothing includes. The windows that still reach their peers through
+# Lists the include arrows between the rooms of src/ and fails on one that points up or
+# sideways: a room may include only rooms below it. From the floor up: platform; shell; view and
+# book; sync; reader, the reading window; safe_reading and text_manager, which serve it; tools;
+# app, which assembles a run and which nothing includes. The windows that still reach their peers through
 # the program are listed in scripts/rooms-pending.txt; the list may only shrink.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -12,8 +12,11 @@ rank() {
     platform) echo 0 ;;
     shell) echo 1 ;;
     view | book) echo 2 ;;
-    reader | safe_reading | text_manager | tools) echo 3 ;;
-    app) echo 4 ;;
+    sync) echo 3 ;;
+    reader) echo 4 ;;
+    safe_reading | text_manager) echo 5 ;;
+    tools) echo 6 ;;
+    app) echo 7 ;;
     *) echo "" ;; # a folder of the including file's own room (platform's codec/)
     esac
 }
@@ -26,7 +29,7 @@ grep -rHo '^#include "[a-z_]*/[^"]*"' --include='*.h' --include='*.cpp' . |
         from=$(rank "${file%%/*}")
         to=$(rank "${included%%/*}")
         [ -n "$to" ] && [ "${file%%/*}" != "${included%%/*}" ] || continue
-        if [ "$to" -gt "$from" ] || { [ "$to" = 2 ] && [ "$from" = 2 ]; }; then
+        if [ "$to" -ge "$from" ]; then
             echo "$file -> $included"
         fi
     done | sort > "$found"
