@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace place_record {
@@ -44,9 +45,9 @@ std::optional<Mark> readMark(const QJsonValue& value) {
     const std::optional<QDateTime> at = readTime(o.value(u"at"), false);
     if (!value.isObject() || !offset || !at)
         return std::nullopt;
-    Mark mark{*offset, o.value(u"chapter").toString(), o.value(u"line").toString(), *at,
-              o.value(u"removed").toBool(false)};
-    return mark;
+    if (o.value(u"removed").toBool(false))
+        return Mark{*offset, {}, {}, *at, true}; // nothing of a mark taken off is shown
+    return Mark{*offset, o.value(u"chapter").toString(), o.value(u"line").toString(), *at, false};
 }
 
 } // namespace
@@ -80,7 +81,7 @@ Parsed fromJson(const QByteArray& json) {
         return {};
     const QJsonObject o = document.object();
     const double format = o.value(u"format").toDouble(0);
-    if (!o.value(u"format").isDouble() || format < 1 || format != double(int(format)))
+    if (!o.value(u"format").isDouble() || format < 1 || format != std::floor(format))
         return {};
     if (format > kFormat)
         return {Parsed::Status::Newer, {}};
