@@ -8,5 +8,6 @@ test_packages=(
   xvfb openbox xfwm4 i3-wm awesome herbstluftwm kwin-x11 weston
   xdotool x11-utils trayer xterm zenity jq dbus-bin libsm-dev
   desktop-file-utils appstream imagemagick
+  apache2 openssl # a real WebDAV server for sync, with a certificate of its own
 )
 exec "$(dirname "$0")/setup.sh" "${test_packages[@]}"
