@@ -54,4 +54,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # X11 platform plugin (shipped in libqt6gui6 on Debian) and, for a desktop without X, Wayland's.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei, qt6-translations-l10n, libqt6gui6, qt6-wayland")
+# Reading aloud speaks through speech-dispatcher, which drives espeak-ng and its Mandarin voice;
+# the reader works without them and says what to install.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng")
 include(CPack)

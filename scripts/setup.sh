@@ -8,6 +8,9 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libxcb1-dev libxcb-dpms0-dev
   libuchardet-dev
+  # reading aloud: Qt TextToSpeech (its CMake files need the QML headers) and its plugin for
+  # speech-dispatcher
+  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
   qt6-translations-l10n qt6-wayland
   fonts-wqy-zenhei
   dpkg-dev file # the Debian package (scripts/package.sh)

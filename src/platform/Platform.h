@@ -6,6 +6,7 @@
 #include "ForeignWindows.h"
 #include "GlobalHotkeys.h"
 #include "SessionEnd.h"
+#include "Speaker.h"
 #include "Tray.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ struct Platform {
     Desktop& desktop;
     SessionEnd& sessionEnd;
     GlobalHotkeys& hotkeys;
+    Speaker& speaker;
 };
 
 // The implementation for this desktop; owns the objects the Platform refers to.
@@ -34,5 +36,6 @@ class NativePlatform final {
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<SessionEnd> sessionEnd_;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
+    std::unique_ptr<Speaker> speaker_;
     Platform platform_;
 };

@@ -22,6 +22,9 @@ class KeptCopyBar;
 class PositionKeeper;
 class StatusLine;
 class AutoScroll;
+class Immersive;
+class ReadAloud;
+class ReadAloudDialog;
 class MenuArray;
 class QAction;
 class QLineEdit;
@@ -106,9 +109,11 @@ class Form1 final : public QMainWindow {
     QMenu* marginMenu;           // "页边距"
     QMenu* lineSpacingMenu;      // "行距"
     QMenu* paragraphSpacingMenu; // "段距"
+    QMenu* maxLineWidthMenu;     // "最大行宽": the text in a column on wide windows
     QMenu* fontFamilyMenu;       // "字体", families that show Chinese first
     QAction* statusLineItem;     // "状态栏"
     QAction* fullScreen;         // "全屏" F11
+    QAction* immersiveItem;      // "沉浸全屏" Ctrl+F11: the text alone
     QMenu* readingMenu;          // "阅读(&R)"
     QAction* chapterList;        // "目录"
     QAction* chapterRules;       // "章节规则…"
@@ -122,9 +127,13 @@ class Form1 final : public QMainWindow {
     QAction* autoScrollItem;     // "自动翻页" Ctrl+Shift+A
     QAction* smoothScrollItem;   // "平滑滚动", in "自动翻页方式"
     QAction* pageTurnItem;       // "整页翻动"
+    QAction* readAloudItem;      // "朗读" Ctrl+Shift+R
+    QAction* readAloudSettingsItem; // "朗读设置…"
     ChapterIndex* Chapters;
     StatusLine* statusLine = nullptr;
     AutoScroll* autoScroll = nullptr;
+    ReadAloud* readAloud = nullptr;
+    Immersive* immersive = nullptr;
     PositionKeeper* positionKeeper = nullptr;
     KeptCopyBar* keptCopyBar; // above the text, offering changes kept for the book
     // The lists "目录" and "书签", made when first shown.
@@ -132,6 +141,7 @@ class Form1 final : public QMainWindow {
     JumpList& bookmarkListWindow();
     ChapterRuleDialog& chapterRuleDialog();
     JumpDialog& jumpDialog();
+    ReadAloudDialog& readAloudDialog();
     // A place of this book shown at the top of the page, the page left kept for "跳回".
     void jumpTo(int offset);
 
@@ -177,6 +187,7 @@ class Form1 final : public QMainWindow {
     void buildComfortMenus();
     void connectComfortCommands();
     void connectAutoScroll();
+    void connectReadAloud();
     void buildPageLookMenus();
     void buildClientArea();
     void layoutClientArea();
@@ -201,6 +212,7 @@ class Form1 final : public QMainWindow {
     JumpList* bookmarkListWindow_ = nullptr;
     ChapterRuleDialog* chapterRuleDialog_ = nullptr;
     JumpDialog* jumpDialog_ = nullptr;
+    ReadAloudDialog* readAloudDialog_ = nullptr;
     Jumps jumps_;
     QList<QPointer<QWidget>> hiddenWithReader_;
     ShiftTap shiftTap_;

@@ -12,11 +12,15 @@
 #include "ChapterRuleDialog.h"
 #include "DocumentLoader.h"
 #include "Frmfind.h"
+#include "Immersive.h"
 #include "JumpDialog.h"
 #include "JumpList.h"
 #include "NextFile.h"
 #include "PageLook.h"
 #include "PositionKeeper.h"
+#include "ReadAloud.h"
+#include "ReadAloudDialog.h"
+#include "shell/Messages.h"
 #include "shell/Rules.h"
 #include "StatusLine.h"
 #include "Themes.h"
@@ -55,6 +59,9 @@ void Form1::buildComfortMenus() {
     fullScreen = FONTA->addAction(QStringLiteral("全屏"));
     fullScreen->setCheckable(true);
     fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    immersiveItem = FONTA->addAction(QStringLiteral("沉浸全屏"));
+    immersiveItem->setCheckable(true);
+    immersiveItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F11));
 
     readingMenu = new QMenu(QStringLiteral("阅读(&R)"), this);
     menuBar()->insertMenu(ManuTools->menuAction(), readingMenu);
@@ -89,6 +96,11 @@ void Form1::buildComfortMenus() {
         mode->setCheckable(true);
         modes->addAction(mode);
     }
+    readingMenu->addSeparator();
+    readAloudItem = readingMenu->addAction(QStringLiteral("朗读"));
+    readAloudItem->setCheckable(true);
+    readAloudItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    readAloudSettingsItem = readingMenu->addAction(QStringLiteral("朗读设置…"));
 }
 
 namespace {
@@ -127,6 +139,10 @@ void Form1::buildPageLookMenus() {
         FONTA, QStringLiteral("段距"), page_look::paragraphSpacingChoices(),
         [this] { return double(Text1->paragraphSpacing()); },
         [this](double v) { page_look::SetParagraphSpacing(program_, int(v)); });
+    maxLineWidthMenu = choiceMenu(
+        FONTA, QStringLiteral("最大行宽"), page_look::maxLineCharsChoices(),
+        [this] { return double(Text1->maxLineChars()); },
+        [this](double v) { page_look::SetMaxLineChars(program_, int(v)); });
     // Filled when opened: the families installed then, the one in use checked.
     fontFamilyMenu = FONTA->addMenu(QStringLiteral("字体"));
     connect(fontFamilyMenu, &QMenu::aboutToShow, this, [this] {
@@ -153,6 +169,7 @@ void Form1::connectComfortCommands() {
         this);
     statusLine = new StatusLine(program_, *this);
     connectAutoScroll();
+    connectReadAloud();
     statusLineItem->setChecked(statusLine->shown());
     positionKeeper = new PositionKeeper(program_, this);
     resumeCaret->setChecked(program_.extra().value(loader::kResumeCaretKey, true).toBool());
@@ -173,6 +190,11 @@ void Form1::connectComfortCommands() {
     connect(statusLineItem, &QAction::toggled, statusLine, &StatusLine::setShown);
     connect(fullScreen, &QAction::triggered, this,
             [this](bool on) { window_place::SetFullScreen(program_, on); });
+    immersive = new Immersive(
+        *this, [this](bool on) { window_place::SetFullScreen(program_, on); },
+        {Command1, Command2}, {Text1, text12});
+    connect(immersiveItem, &QAction::triggered, immersive, &Immersive::setOn);
+    connect(immersive, &Immersive::changed, immersiveItem, &QAction::setChecked);
     connect(chapterList, &QAction::triggered, this,
             [this] { chapter_commands::ShowList(program_); });
     connect(chapterRules, &QAction::triggered, this,
@@ -263,15 +285,7 @@ JumpList& Form1::bookmarkListWindow() {
 void Form1::connectAutoScroll() {
     autoScroll = new AutoScroll(
         program_.extra(), [this] { return activeView(); },
-        [this] {
-            // On into the next numbered file only where the user reads on into it anyway.
-            if (!program_.m.SmartNextFile)
-                return false;
-            const QString before = program_.m.CurrentFile;
-            next_file::StepNumberedFile(program_, +1);
-            return program_.m.CurrentFile != before;
-        },
-        this);
+        [this] { return next_file::ReadOnIntoNext(program_); }, this);
     for (DocumentView* view : {Text1, text12})
         autoScroll->watch(view);
     (autoScroll->mode() == AutoScroll::Mode::Smooth ? smoothScrollItem : pageTurnItem)
@@ -292,4 +306,26 @@ void Form1::connectAutoScroll() {
         if (on)
             sayHow();
     });
+}
+
+void Form1::connectReadAloud() {
+    readAloud = new ReadAloud(
+        program_.platform.speaker, program_.extra(), [this] { return activeView(); },
+        [this] { return next_file::ReadOnIntoNext(program_); }, this);
+    for (DocumentView* view : {Text1, text12})
+        readAloud->watch(view);
+    connect(readAloudItem, &QAction::triggered, readAloud, &ReadAloud::setRunning);
+    connect(readAloud, &ReadAloud::runningChanged, readAloudItem, &QAction::setChecked);
+    // Said, never silent: what to install, or why the voice stopped.
+    connect(readAloud, &ReadAloud::cannotRead, this, [this](const QString& why) {
+        program_.platform.dialogs.message(this, notice(why));
+    });
+    connect(readAloudSettingsItem, &QAction::triggered, this,
+            [this] { readAloudDialog().showWithSettings(); });
+}
+
+ReadAloudDialog& Form1::readAloudDialog() {
+    if (!readAloudDialog_)
+        readAloudDialog_ = new ReadAloudDialog(*readAloud, this);
+    return *readAloudDialog_;
 }

@@ -36,4 +36,12 @@ void StepNumberedFile(Program& program, int direction) {
         loader::LoadDocument(program, next.second);
 }
 
+bool ReadOnIntoNext(Program& program) {
+    if (!program.m.SmartNextFile)
+        return false;
+    const QString before = program.m.CurrentFile;
+    StepNumberedFile(program, +1);
+    return program.m.CurrentFile != before;
+}
+
 } // namespace next_file

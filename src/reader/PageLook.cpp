@@ -14,6 +14,7 @@ const QString kMargins = QStringLiteral("page/margins");
 const QString kLineSpacing = QStringLiteral("page/lineSpacing");
 const QString kParagraphSpacing = QStringLiteral("page/paragraphSpacing");
 const QString kFontFamily = QStringLiteral("page/fontFamily");
+const QString kMaxLineChars = QStringLiteral("page/maxLineChars");
 
 // Gives both views a value; one they refuse is not saved.
 template <typename Set>
@@ -48,6 +49,16 @@ const QList<Choice>& paragraphSpacingChoices() {
     return choices;
 }
 
+const QList<Choice>& maxLineCharsChoices() {
+    static const QList<Choice> choices = {{QStringLiteral("不限"), 0},
+                                          {QStringLiteral("30 字"), 30},
+                                          {QStringLiteral("40 字"), 40},
+                                          {QStringLiteral("50 字"), 50},
+                                          {QStringLiteral("60 字"), 60},
+                                          {QStringLiteral("80 字"), 80}};
+    return choices;
+}
+
 QStringList fontFamilies() {
     QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
     QStringList others;
@@ -66,6 +77,7 @@ void Restore(Program& program) {
         view->setPageMargins(extra.value(kMargins, view->pageMargins()).toInt());
         view->setLineSpacing(extra.value(kLineSpacing, view->lineSpacing()).toDouble());
         view->setParagraphSpacing(extra.value(kParagraphSpacing, view->paragraphSpacing()).toInt());
+        view->setMaxLineChars(extra.value(kMaxLineChars, view->maxLineChars()).toInt());
         if (const QString family = extra.value(kFontFamily).toString(); !family.isEmpty())
             view->setFontFamily(family);
     }
@@ -84,6 +96,11 @@ void SetLineSpacing(Program& program, double factor) {
 void SetParagraphSpacing(Program& program, int pixels) {
     applyAndSave(program, kParagraphSpacing, pixels,
                  [pixels](DocumentView& v) { return v.setParagraphSpacing(pixels); });
+}
+
+void SetMaxLineChars(Program& program, int chars) {
+    applyAndSave(program, kMaxLineChars, chars,
+                 [chars](DocumentView& v) { return v.setMaxLineChars(chars); });
 }
 
 void SetFontFamily(Program& program, const QString& family) {

@@ -1,4 +1,4 @@
-// The page's margins, line and paragraph spacing and font family, kept in qingdengge.ini.
+// The page's margins, line and paragraph spacing, line width and font, kept in qingdengge.ini.
 #pragma once
 
 #include <QList>
@@ -19,6 +19,7 @@ struct Choice {
 const QList<Choice>& marginChoices();           // pixels around the text
 const QList<Choice>& lineSpacingChoices();      // times the font's line height
 const QList<Choice>& paragraphSpacingChoices(); // pixels after each paragraph
+const QList<Choice>& maxLineCharsChoices();     // characters a line at most, 0 for any
 
 // Families that show Chinese first, each group in alphabetical order.
 QStringList fontFamilies();
@@ -28,6 +29,7 @@ void Restore(Program& program);
 void SetMargins(Program& program, int pixels);
 void SetLineSpacing(Program& program, double factor);
 void SetParagraphSpacing(Program& program, int pixels);
+void SetMaxLineChars(Program& program, int chars);
 void SetFontFamily(Program& program, const QString& family);
 
 } // namespace page_look

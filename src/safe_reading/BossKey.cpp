@@ -6,6 +6,7 @@
 #include "platform/controls/VbTimer.h"
 #include "platform/Tray.h"
 #include "reader/Form1.h"
+#include "reader/ReadAloud.h"
 #include "SafeReading.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ void BossKey::conceal() {
     Form1& f = program_.form1();
     resume_ = f.Timer2->enabled();
     f.Timer2->setEnabled(false);
+    f.readAloud->hold(); // a voice reading on would give the novel away as well
     // A window being chosen would take one of ours, and its message would show the reader.
     capturing_ = f.Timer3->enabled();
     f.Timer3->setEnabled(false);
@@ -79,5 +81,6 @@ void BossKey::reveal() {
         program_.form1().Timer3->setEnabled(true); // five seconds again to bring it in front
     if (resume_ && reading.inProgress() && reading.showStepAgain())
         program_.form1().Timer2->setEnabled(true);
+    program_.form1().readAloud->letGo();
     program_.form1().keepReachable();
 }

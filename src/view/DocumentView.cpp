@@ -331,6 +331,14 @@ bool DocumentView::setParagraphSpacing(int pixels) {
     return true;
 }
 
+bool DocumentView::setMaxLineChars(int chars) {
+    if (chars != 0 && (chars < 10 || chars > 400))
+        return false;
+    maxLineChars_ = chars;
+    lookChanged();
+    return true;
+}
+
 void DocumentView::lookChanged() {
     dropLayouts();
     placeTop();

@@ -114,6 +114,10 @@ class DocumentView : public QAbstractScrollArea {
     bool setLineSpacing(double factor);
     int paragraphSpacing() const { return paragraphSpacing_; }
     bool setParagraphSpacing(int pixels);
+    // The widest line, in characters of the font: on a wider page the text stands in a column
+    // of that width in the middle. 0 for lines as wide as the page; false when refused.
+    int maxLineChars() const { return maxLineChars_; }
+    bool setMaxLineChars(int chars);
 
     // Files dragged from a file manager open as documents instead of being inserted as text.
     void setAcceptsFileDrops(bool accepts);
@@ -200,6 +204,8 @@ class DocumentView : public QAbstractScrollArea {
     bool previousLine(Line& line) const;
     // The top margin shows above the first line only; a page scrolling by itself is moved up.
     qreal textTop() const;
+    // Left and right of the text: the margins, or more to keep the column to its width.
+    qreal sideMargin() const;
     qreal pageHeight() const;
     qsizetype maxTop() const;
     void setTop(qsizetype offset);
@@ -253,6 +259,7 @@ class DocumentView : public QAbstractScrollArea {
     int margins_ = 4;
     double lineSpacing_ = 1.0;
     int paragraphSpacing_ = 0;
+    int maxLineChars_ = 0;
 
     qsizetype top_ = 0; // where the first line on screen starts
     qreal shift_ = 0;   // pixels of that line gone above the edge while the text scrolls by itself

@@ -5,12 +5,14 @@
 
 #include "platform/controls/Appearance.h"
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,7 +22,7 @@ constexpr qsizetype kLayoutsAround = 100; // kept on either side of the screen w
 } // namespace
 
 QTextLayout& DocumentView::layout(qsizetype paragraph) const {
-    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * margins_);
+    const qreal width = std::max<qreal>(1, viewport()->width() - 2 * sideMargin());
     if (width != layoutWidth_) {
         dropLayouts();
         layoutWidth_ = width;
@@ -125,6 +127,15 @@ bool DocumentView::previousLine(Line& line) const {
 
 qreal DocumentView::textTop() const {
     return (top_ == 0 ? margins_ : 0) - shift_;
+}
+
+qreal DocumentView::sideMargin() const {
+    if (maxLineChars_ == 0)
+        return margins_;
+    // A pixel more than the characters need, so that rounding never pushes the last one over.
+    const qreal column =
+        maxLineChars_ * QFontMetricsF(font()).horizontalAdvance(QChar(0x4E2D)) + 1; // 中
+    return std::max<qreal>(margins_, std::floor((viewport()->width() - column) / 2));
 }
 
 qreal DocumentView::pageHeight() const {
@@ -251,7 +262,7 @@ qsizetype DocumentView::offsetAt(QPointF point) const {
             int i = p == top.paragraph ? top.line : 0;
             while (i + 1 < l.lineCount() && point.y() >= y + l.lineAt(i + 1).y())
                 ++i;
-            const int column = l.lineAt(i).xToCursor(point.x() - margins_);
+            const int column = l.lineAt(i).xToCursor(point.x() - sideMargin());
             return doc_.paragraphStart(p) + column;
         }
         y += height;
@@ -274,7 +285,7 @@ QRectF DocumentView::rectOf(qsizetype offset) const {
     const qreal x = l.cursorToX(int(offset - doc_.paragraphStart(caret.paragraph)));
     if (y + l.y() >= viewport()->height())
         return {};
-    return QRectF(margins_ + x, y + l.y(), 1, l.height());
+    return QRectF(sideMargin() + x, y + l.y(), 1, l.height());
 }
 
 void DocumentView::syncScrollBar() {
@@ -405,7 +416,7 @@ void DocumentView::paintEvent(QPaintEvent* event) {
             selection.append(range);
         }
         painter.setPen(text);
-        const QPointF origin(margins_, y);
+        const QPointF origin(sideMargin(), y);
         l.draw(&painter, origin, selection);
         if (p == caretParagraph && caretShown_ && hasFocus()) {
             int column = int(caret_ - start);

@@ -119,6 +119,37 @@ class FakeSessionEnd final : public SessionEnd {
     Q_OBJECT
 };
 
+// Reads nothing aloud: it keeps what it was given, and a test says when a sentence ends.
+class FakeSpeaker final : public Speaker {
+    Q_OBJECT
+  public:
+    Lack lack() override { return missing; }
+    QStringList voices() override { return missing == Lack::Nothing ? voiceNames : QStringList(); }
+    void setVoice(const QString& name) override { voice = name; }
+    void setRate(double value) override { rate = value; }
+    void setPitch(double value) override { pitch = value; }
+    void say(const QString& sentence) override { saying.append(sentence); }
+    void stop() override {
+        if (!saying.isEmpty())
+            broken.append(saying.takeLast());
+    }
+
+    // Steering: the sentence being read ends, and the next one is asked for.
+    void finish() {
+        heard.append(saying.takeLast());
+        emit said();
+    }
+    void breakDown() { emit failed(QStringLiteral("the sound device went away")); }
+    Lack missing = Lack::Nothing;
+    QStringList voiceNames{QStringLiteral("Mandarin"), QStringLiteral("Cantonese")};
+    QString voice;
+    double rate = 0;
+    double pitch = 0;
+    QStringList saying; // the last is being read
+    QStringList heard;  // read to their end, in order
+    QStringList broken; // stopped before their end
+};
+
 struct FakePlatform {
     FakeDialogs dialogs;
     FakeTray tray;
@@ -126,5 +157,6 @@ struct FakePlatform {
     FakeDesktop desktop;
     FakeSessionEnd sessionEnd;
     FakeHotkeys hotkeys;
-    Platform platform{dialogs, tray, windows, desktop, sessionEnd, hotkeys};
+    FakeSpeaker speaker;
+    Platform platform{dialogs, tray, windows, desktop, sessionEnd, hotkeys, speaker};
 };

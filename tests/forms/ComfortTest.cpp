@@ -76,6 +76,8 @@ TEST_F(Comfort, EachShortcutReachesItsMenuItemFromTheView) {
         {f().fullScreen, Qt::Key_F11},
         {f().jumpBackItem, Qt::ALT | Qt::Key_Left},
         {f().autoScrollItem, Qt::CTRL | Qt::SHIFT | Qt::Key_A},
+        {f().readAloudItem, Qt::CTRL | Qt::SHIFT | Qt::Key_R},
+        {f().immersiveItem, Qt::CTRL | Qt::Key_F11},
     };
     for (const auto& c : cases) {
         QSignalSpy triggered(c.item, &QAction::triggered);
@@ -88,6 +90,8 @@ TEST_F(Comfort, EachShortcutReachesItsMenuItemFromTheView) {
     }
     f().fullScreen->trigger();
     f().autoScrollItem->setChecked(false);
+    f().readAloudItem->trigger();
+    f().immersiveItem->trigger();
 }
 
 TEST_F(Comfort, SaveShortcutOnlyWithEditingOnAndFindInBothModes) {

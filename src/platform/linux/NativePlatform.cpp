@@ -3,6 +3,7 @@
 
 #include "LinuxDesktop.h"
 #include "QtDialogs.h"
+#include "QtSpeaker.h"
 #include "QtTray.h"
 #include "TerminationSignals.h"
 #include "platform/x11/X11Hotkeys.h"
@@ -38,7 +39,7 @@ NativePlatform::NativePlatform()
     : dialogs_(std::make_unique<QtDialogs>()), tray_(std::make_unique<QtTray>()),
       windows_(foreignWindows()), desktop_(std::make_unique<LinuxDesktop>(x11Connection())),
       sessionEnd_(std::make_unique<TerminationSignals>()),
-      hotkeys_(globalHotkeys()), platform_{*dialogs_, *tray_,       *windows_,
-                                           *desktop_, *sessionEnd_, *hotkeys_} {}
+      hotkeys_(globalHotkeys()), speaker_(std::make_unique<QtSpeaker>()),
+      platform_{*dialogs_, *tray_, *windows_, *desktop_, *sessionEnd_, *hotkeys_, *speaker_} {}
 
 NativePlatform::~NativePlatform() = default;

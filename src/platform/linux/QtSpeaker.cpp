@@ -1,0 +1,141 @@
+// Starting the speech engine, finding its voices for Chinese, and telling when a sentence ends.
+#include "QtSpeaker.h"
+
+#include <QTextToSpeech>
+
+#include <algorithm>
+
+namespace {
+
+bool chinese(const QLocale& locale) {
+    return locale.language() == QLocale::Chinese || locale.language() == QLocale::Cantonese;
+}
+
+// speech-dispatcher names espeak-ng's Mandarin "cmn", which QLocale does not know: such
+// voices come under the C locale, known only by their names.
+bool chineseByName(const QString& name) {
+    return name.contains(QLatin1String("Chinese"), Qt::CaseInsensitive) ||
+           name.contains(QLatin1String("Mandarin"), Qt::CaseInsensitive);
+}
+
+bool mandarin(const QLocale& locale, const QString& name) {
+    return (locale.language() == QLocale::Chinese) ||
+           name.contains(QLatin1String("Mandarin"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QtSpeaker::QtSpeaker(QObject* parent) : Speaker(parent) {}
+
+bool QtSpeaker::start() {
+    if (engine_)
+        return engine_->state() != QTextToSpeech::Error;
+    if (QTextToSpeech::availableEngines().isEmpty())
+        return false;
+    engine_ = new QTextToSpeech(this);
+    connect(engine_, &QTextToSpeech::stateChanged, this,
+            [this](QTextToSpeech::State state) { stateChanged(state); });
+    if (engine_->state() == QTextToSpeech::Error)
+        return false;
+    findVoices();
+    engine_->setRate(rate_);
+    engine_->setPitch(pitch_);
+    useVoice();
+    return true;
+}
+
+void QtSpeaker::findVoices() {
+    const QLocale before = engine_->locale();
+    for (const QLocale& locale : engine_->availableLocales()) {
+        if (!chinese(locale) && locale.language() != QLocale::C)
+            continue;
+        engine_->setLocale(locale);
+        for (const QVoice& voice : engine_->availableVoices())
+            if (chinese(locale) || chineseByName(voice.name()))
+                voices_.append({locale, voice});
+    }
+    engine_->setLocale(before);
+    std::stable_sort(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) {
+        return mandarin(a.locale, a.voice.name()) && !mandarin(b.locale, b.voice.name());
+    });
+}
+
+Speaker::Lack QtSpeaker::lack() {
+    if (!start())
+        return Lack::Engine;
+    return voices_.isEmpty() ? Lack::ChineseVoice : Lack::Nothing;
+}
+
+QStringList QtSpeaker::voices() {
+    QStringList names;
+    if (start())
+        for (const Voice& v : voices_)
+            names.append(v.voice.name());
+    return names;
+}
+
+void QtSpeaker::setVoice(const QString& name) {
+    voiceName_ = name;
+    if (engine_)
+        useVoice();
+}
+
+void QtSpeaker::useVoice() {
+    if (voices_.isEmpty())
+        return;
+    auto chosen = std::find_if(voices_.cbegin(), voices_.cend(),
+                               [this](const Voice& v) { return v.voice.name() == voiceName_; });
+    const Voice& voice = chosen == voices_.cend() ? voices_.first() : *chosen;
+    engine_->setLocale(voice.locale);
+    engine_->setVoice(voice.voice);
+}
+
+void QtSpeaker::setRate(double rate) {
+    rate_ = std::clamp(rate, -1.0, 1.0);
+    if (engine_)
+        engine_->setRate(rate_);
+}
+
+void QtSpeaker::setPitch(double pitch) {
+    pitch_ = std::clamp(pitch, -1.0, 1.0);
+    if (engine_)
+        engine_->setPitch(pitch_);
+}
+
+void QtSpeaker::say(const QString& sentence) {
+    if (!start()) {
+        emit failed(engine_ ? engine_->errorString() : QString());
+        return;
+    }
+    phase_ = Phase::Asked;
+    engine_->say(sentence);
+}
+
+void QtSpeaker::stop() {
+    phase_ = Phase::Idle;
+    if (engine_)
+        engine_->stop();
+}
+
+void QtSpeaker::stateChanged(int state) {
+    switch (state) {
+    case QTextToSpeech::Speaking:
+        if (phase_ == Phase::Asked)
+            phase_ = Phase::Speaking;
+        break;
+    case QTextToSpeech::Ready:
+        if (phase_ == Phase::Speaking) {
+            phase_ = Phase::Idle;
+            emit said();
+        }
+        break;
+    case QTextToSpeech::Error:
+        if (phase_ != Phase::Idle) {
+            phase_ = Phase::Idle;
+            emit failed(engine_->errorString());
+        }
+        break;
+    default:
+        break;
+    }
+}
