@@ -176,9 +176,22 @@ scene_chapter_list() {
     stop_program
 }
 
+# The text alone (沉浸全屏, Ctrl+F11) in a column of at most 40 characters (最大行宽).
+scene_long_reading() {
+    settings
+    printf '[page]\nmaxLineChars=40\nlineSpacing=1.5\n' >"$work/app/qingdengge.ini"
+    start_program "$whole"
+    local reader
+    reader=$(wait_for_window)
+    press "$reader" ctrl+F11
+    sleep 1 # full screen is the window manager's to grant
+    shot long-reading "$reader"
+    stop_program
+}
+
 start_desktop
 scenes=("${@:2}")
-[ ${#scenes[@]} -gt 0 ] || scenes=(reader safe_reading text_management themes chapter_list start_page)
+[ ${#scenes[@]} -gt 0 ] || scenes=(reader safe_reading text_management themes chapter_list start_page long_reading)
 for scene in "${scenes[@]}"; do
     "scene_$scene"
 done

@@ -8,6 +8,7 @@
 #include "reader/ReadAloudDialog.h"
 #include "reader/ReadingPlace.h"
 #include "safe_reading/BossKey.h"
+#include "safe_reading/SafeReading.h"
 #include "view/DocumentView.h"
 
 #include <QAction>
@@ -130,6 +131,24 @@ TEST_F(ReadingAloud, ReadsOnHiddenAndTheBossKeyHoldsItUntilPressedAgain) {
     speaker().finish();
     EXPECT_EQ(reading(), sentence(3));
     EXPECT_EQ(speaker().heard, (QStringList{sentence(0), sentence(1), sentence(2)}));
+}
+
+// Safe reading moves the caret through the same text: reading aloud keeps to its own sentences.
+TEST_F(ReadingAloud, ReadsOnInItsOwnOrderWhileSafeReadingStepsThroughTheText) {
+    writeFile("book.txt", book(20));
+    open("book.txt");
+    fake.windows.titles = {{0x7000007, QStringLiteral("editor")}};
+    fake.windows.active = 0x7000007;
+    view()->setSelStart(0);
+    startByKey();
+    program->safeReading().Start();
+    for (int i = 1; i < 6; ++i) {
+        program->safeReading().Tick();
+        speaker().finish();
+        EXPECT_EQ(reading(), sentence(i));
+    }
+    EXPECT_TRUE(program->safeReading().running());
+    program->safeReading().Stop();
 }
 
 // At the end it reads on into the next numbered file where the user reads on into files, from
