@@ -7,6 +7,7 @@
 #include "view/DocumentView.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -26,6 +27,13 @@ bool editKey(const QKeyEvent* key) {
     return !command && !key->text().isEmpty() && key->text().at(0).isPrint();
 }
 
+// How long a sentence may take before the reading counts as stuck. Generous: a second a
+// character, three at the slow end, and ten more for the engine to start.
+int overdueAfterMs(qsizetype characters, double rate) {
+    const int perCharacter = rate < 0 ? 3000 : 1000;
+    return 10000 + int(characters) * perCharacter;
+}
+
 } // namespace
 
 ReadAloud::ReadAloud(Speaker& speaker, ExtraSettings& settings,
@@ -34,7 +42,10 @@ ReadAloud::ReadAloud(Speaker& speaker, ExtraSettings& settings,
     : QObject(parent), speaker_(speaker), settings_(settings), view_(std::move(view)),
       nextFile_(std::move(nextFile)), voice_(settings.value(kVoice).toString()),
       rate_(std::clamp(settings.value(kRate, 0).toDouble(), -1.0, 1.0)),
-      pitch_(std::clamp(settings.value(kPitch, 0).toDouble(), -1.0, 1.0)) {
+      pitch_(std::clamp(settings.value(kPitch, 0).toDouble(), -1.0, 1.0)),
+      overdue_(new QTimer(this)) {
+    overdue_->setSingleShot(true);
+    connect(overdue_, &QTimer::timeout, this, &ReadAloud::sentenceOverdue);
     speaker_.setVoice(voice_);
     speaker_.setRate(rate_);
     speaker_.setPitch(pitch_);
@@ -74,6 +85,7 @@ void ReadAloud::setRunning(bool run) {
     }
     running_ = false;
     held_ = false;
+    overdue_->stop();
     speaker_.stop();
     emit runningChanged(false);
 }
@@ -82,6 +94,7 @@ void ReadAloud::hold() {
     if (!running_ || held_)
         return;
     held_ = true;
+    overdue_->stop();
     speaker_.stop();
 }
 
@@ -116,11 +129,22 @@ void ReadAloud::readFrom(qsizetype offset) {
     view->setSelStart(int(sentence->from));
     view->setSelLength(int(sentence->to - sentence->from));
     speaker_.say(text.sliced(sentence->from, sentence->to - sentence->from));
+    overdue_->start(overdueAfterMs(sentence->to - sentence->from, rate_));
+}
+
+void ReadAloud::sentenceOverdue() {
+    if (!running_ || held_)
+        return;
+    setRunning(false);
+    emit cannotRead(QStringLiteral("朗读没有声音：语音引擎收下了句子，却一直没有念完。请检查声音设备，"
+                                   "或 speech-dispatcher 的设置（它的日志在 "
+                                   "~/.cache/speech-dispatcher/log）。"));
 }
 
 void ReadAloud::said() {
     if (!running_ || held_)
         return;
+    overdue_->stop();
     DocumentView* view = view_();
     if (view == reading_ && view->revision() == revision_)
         readFrom(sentence_.to);

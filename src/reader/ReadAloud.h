@@ -10,6 +10,7 @@
 
 class DocumentView;
 class ExtraSettings;
+class QTimer;
 class Speaker;
 
 // Reads aloud from the caret (or from the first line shown when the caret is off the page),
@@ -44,6 +45,11 @@ class ReadAloud final : public QObject {
     // The views read in: typing into the sentence selected stops the reading first.
     void watch(DocumentView* view);
 
+    // The sentence took far too long: an engine without a sound device takes sentences and
+    // never finishes them, and says nothing of it. The reading stops and says why. Its timer
+    // calls it, and so can a test.
+    void sentenceOverdue();
+
   signals:
     void runningChanged(bool running);
     void cannotRead(const QString& why);
@@ -63,6 +69,7 @@ class ReadAloud final : public QObject {
     QString voice_;
     double rate_;
     double pitch_;
+    QTimer* overdue_;
     bool running_ = false;
     bool held_ = false;
     // The sentence being read, and the text it was cut from: another text meanwhile (an edit,

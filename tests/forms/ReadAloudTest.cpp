@@ -181,7 +181,7 @@ TEST_F(ReadingAloud, AtTheEndReadsOnIntoTheNextNumberedFileOrStops) {
 }
 
 // Where the desktop has no engine, or no Chinese voice, the reader says what to install.
-TEST_F(ReadingAloud, WithoutAnEngineOrAChineseVoiceItSaysWhatToInstall) {
+TEST_F(ReadingAloud, WithoutAnEngineAVoiceOrSoundItSaysSoInsteadOfFallingSilent) {
     writeFile("book.txt", book(2));
     open("book.txt");
     const struct {
@@ -212,6 +212,19 @@ TEST_F(ReadingAloud, WithoutAnEngineOrAChineseVoiceItSaysWhatToInstall) {
     speaker().breakDown();
     EXPECT_FALSE(f().readAloud->running());
     EXPECT_EQ(fake.dialogs.messages.size(), told + 1);
+
+    // One that takes a sentence and never finishes it (no sound device) is not waited for
+    // for ever; under the boss key, the silence is the user's own.
+    startByKey();
+    program->bossKey().toggle();
+    f().readAloud->sentenceOverdue();
+    EXPECT_TRUE(f().readAloud->running());
+    program->bossKey().toggle();
+    f().readAloud->sentenceOverdue();
+    EXPECT_FALSE(f().readAloud->running());
+    EXPECT_FALSE(f().readAloudItem->isChecked());
+    ASSERT_EQ(fake.dialogs.messages.size(), told + 2);
+    EXPECT_TRUE(fake.dialogs.messages.last().text.contains(QLatin1String("speech-dispatcher")));
 }
 
 // Typing while editing is on stops the reading first: the sentence selected is not replaced.
