@@ -37,7 +37,8 @@ void StepNumberedFile(Program& program, int direction) {
 }
 
 bool ReadOnIntoNext(Program& program) {
-    if (!program.m.SmartNextFile)
+    // Without a book there is no series: "1.txt" of whatever folder is no next file.
+    if (!program.m.SmartNextFile || rules::trimBlanks(program.m.CurrentFile).isEmpty())
         return false;
     const QString before = program.m.CurrentFile;
     StepNumberedFile(program, +1);

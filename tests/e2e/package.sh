@@ -14,8 +14,13 @@ deb="${debs[0]}"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6svg6 libqt6network6 libqt6gui6 qt6-translations-l10n \
-    "fonts-noto-cjk | fonts-wqy-zenhei"; do
+    "fonts-noto-cjk | fonts-wqy-zenhei" libqt6texttospeech6; do
     grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+# Reading aloud needs a speech server and a Mandarin voice; the reader runs without them.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for wanted in qt6-speech-speechd-plugin speech-dispatcher espeak-ng; do
+    grep -qF "$wanted" <<<"$recommends" || fail "Recommends lacks $wanted: $recommends"
 done
 
 root="$work/root"

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -170,6 +171,19 @@ TEST_F(ReadingAloud, AtTheEndReadsOnIntoTheNextNumberedFileOrStops) {
         speaker().finish();
     EXPECT_FALSE(f().readAloud->running());
     EXPECT_FALSE(f().readAloudItem->isChecked());
+
+    // Without a book (the start page) there is nothing to read on into, not even a "1.txt"
+    // where the reader was started.
+    writeFile("1.txt", book(1));
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    program->m.CurrentFile.clear();
+    f().Text1->setText(QString());
+    f().showView(false);
+    startByKey();
+    QDir::setCurrent(started);
+    EXPECT_FALSE(f().readAloud->running());
+    EXPECT_TRUE(program->m.CurrentFile.isEmpty()) << qPrintable(program->m.CurrentFile);
 
     program->m.SmartNextFile = false;
     open("ch1.txt");
