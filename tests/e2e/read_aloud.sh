@@ -1,47 +1,41 @@
 #!/usr/bin/env bash
 # Reading aloud on the real binary through a real speech-dispatcher, started here with a
-# configuration of its own: its one voice runs espeak-ng into a file and notes each sentence it
-# is given, and its sound goes nowhere (libao's null driver). Ctrl+Shift+R reads from the
-# caret, the sentence read is the one selected (copied with Ctrl+C and read back with xclip),
-# the place kept follows the page, it goes on hidden in the notification area, and the boss key
-# silences it until pressed again, with no sentence skipped.
+# configuration and a socket of its own (SPEECHD_ADDRESS), its sound going nowhere (libao's
+# null driver). Without a server the reader says what to install. With Debian's own espeak-ng
+# module it reads on, sentence after sentence. With a voice that runs espeak-ng into a file and
+# notes each sentence it is given: Ctrl+Shift+R reads from the caret, the sentence read is the
+# one selected (copied with Ctrl+C and read back with xclip), the place kept follows the page,
+# it goes on hidden in the notification area, and the boss key silences it until pressed
+# again, with no sentence skipped.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop
 start_tray
 install_program
-
-# The speech server: a socket of its own (SPEECHD_ADDRESS), no autospawn of the user's.
-speechd="$work/speechd"
-said="$work/said.txt"
-mkdir -p "$speechd/modules" "$speechd/log"
-cat > "$speechd/speechd.conf" <<CONF
-AddModule "espeak-ng-file" "sd_generic" "espeak-ng-file.conf"
-DefaultModule espeak-ng-file
-DefaultLanguage "zh"
-AudioOutputMethod "libao"
-LogDir "$speechd/log"
-CONF
-cat > "$speechd/modules/espeak-ng-file.conf" <<CONF
-GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $said; espeak-ng -v \$VOICE -s \$RATE -p \$PITCH -w $work/said.wav \\'\$DATA\\'"
-GenericCmdDependency "espeak-ng"
-AddVoice "zh" "MALE1" "cmn"
-DefaultVoice "cmn"
-GenericLanguage "zh" "cmn" "utf-8"
-GenericRateAdd 160
-GenericRateMultiply 160
-GenericRateForceInteger 1
-GenericPitchAdd 50
-GenericPitchMultiply 50
-GenericPitchForceInteger 1
-CONF
 echo "default_driver=null" > "$HOME/.libao"
-speech-dispatcher -s -t 0 -C "$speechd" -c unix_socket -S "$speechd/socket" -P "$speechd/pid" \
-    -L "$speechd/log" >"$speechd/out.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$speechd/socket" ] && break; sleep 0.1; done
-[ -S "$speechd/socket" ] || fail "speech-dispatcher did not start: $(cat "$speechd/out.log")"
-export SPEECHD_ADDRESS="unix_socket:$speechd/socket"
+said="$work/said.txt"
+
+# A speech server of its own with one output module: speech_server NAME BINARY [MODULE CONF]
+# (the module's configuration from standard input when none is named).
+speech_server() {
+    speechd="$work/speechd-$1"
+    mkdir -p "$speechd/modules" "$speechd/log"
+    printf '%s\n' "AddModule \"$1\" \"$2\" \"$1.conf\"" "DefaultModule $1" 'DefaultLanguage "zh"' \
+        'AudioOutputMethod "libao"' "LogDir \"$speechd/log\"" > "$speechd/speechd.conf"
+    if [ -n "${3:-}" ]; then cp "$3" "$speechd/modules/$1.conf"; else cat > "$speechd/modules/$1.conf"; fi
+    speech-dispatcher -s -t 0 -C "$speechd" -c unix_socket -S "$speechd/socket" \
+        -L "$speechd/log" >"$speechd/out.log" 2>&1 &
+    pids+=($!)
+    speechd_pid=$!
+    for _ in $(seq 100); do [ -S "$speechd/socket" ] && break; sleep 0.1; done
+    [ -S "$speechd/socket" ] || fail "speech-dispatcher did not start: $(cat "$speechd/out.log")"
+    export SPEECHD_ADDRESS="unix_socket:$speechd/socket"
+}
+
+stop_speech_server() {
+    kill "$speechd_pid" 2>/dev/null || true
+    wait "$speechd_pid" 2>/dev/null || true
+}
 
 novel="$work/朗读.txt"
 python3 - "$novel" <<'PY'
@@ -55,6 +49,50 @@ kept() { dd if="$work/app/Lishi.ly" bs=1 skip=315 count=15 2>/dev/null | tr -d '
 said_count() { [ -f "$said" ] && wc -l < "$said" || echo 0; }
 sentence() { echo "第$1句灯下读书。"; } # speech-dispatcher turns a full-width comma into ","
 
+# No server to reach: a notice says what to install, and nothing reads.
+export SPEECHD_ADDRESS="unix_socket:$work/no-server"
+start_program "$novel"
+wid=$(wait_for_window)
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+sleep 0.5
+xdotool key --clearmodifiers ctrl+shift+r
+wait_for_question "提醒"
+xdotool windowactivate --sync "$question" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers Return
+close_as_user "$wid" || fail "exit status $?"
+
+# Debian's espeak-ng module, as a desktop has it: it reads on from the first sentence.
+speech_server espeak-ng sd_espeak-ng /etc/speech-dispatcher/modules/espeak-ng.conf
+start_program "$novel"
+wid=$(wait_for_window)
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+sleep 0.5
+xdotool key --clearmodifiers ctrl+shift+r
+# The number of the sentence selected, as Ctrl+C copies it, past the second.
+wait_until "reading on with espeak-ng" yes bash -c "
+    xdotool key --clearmodifiers ctrl+c; sleep 0.2
+    n=\$(xclip -o -selection clipboard 2>/dev/null | sed -n 's/^第\\([0-9]*\\)句.*/\\1/p')
+    [ \"\${n:-0}\" -ge 2 ] && echo yes"
+[ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^提醒$" 2>/dev/null)" ] ||
+    fail "a notice instead of reading with espeak-ng"
+close_as_user "$wid" || fail "exit status $?"
+stop_speech_server
+
+# A voice writing into a file and noting what it is given; the novel from its start again.
+rm -f "$work/app/Lishi.ly" "$work/app/Options.ini"
+speech_server espeak-ng-file sd_generic <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $said; espeak-ng -v \$VOICE -s \$RATE -p \$PITCH -w $work/said.wav \\'\$DATA\\'"
+GenericCmdDependency "espeak-ng"
+AddVoice "zh" "MALE1" "cmn"
+DefaultVoice "cmn"
+GenericLanguage "zh" "cmn" "utf-8"
+GenericRateAdd 160
+GenericRateMultiply 160
+GenericRateForceInteger 1
+GenericPitchAdd 50
+GenericPitchMultiply 50
+GenericPitchForceInteger 1
+CONF
 start_program "$novel"
 wid=$(wait_for_window)
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true

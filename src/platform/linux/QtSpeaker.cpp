@@ -29,14 +29,21 @@ QtSpeaker::QtSpeaker(QObject* parent) : Speaker(parent) {}
 
 bool QtSpeaker::start() {
     if (engine_)
-        return engine_->state() != QTextToSpeech::Error;
+        return true;
     if (QTextToSpeech::availableEngines().isEmpty())
         return false;
-    engine_ = new QTextToSpeech(this);
+    auto* engine = new QTextToSpeech(this);
+    // Only an engine that cannot be reached is none. One without a voice for the program's
+    // own language (Chinese, which speech-dispatcher's espeak-ng files under "cmn", unknown to
+    // QLocale) reports a configuration error and reads all the same in the voice chosen.
+    if (engine->state() == QTextToSpeech::Error &&
+        engine->errorReason() == QTextToSpeech::ErrorReason::Initialization) {
+        delete engine; // asked again next time: the server may be installed meanwhile
+        return false;
+    }
+    engine_ = engine;
     connect(engine_, &QTextToSpeech::stateChanged, this,
             [this](QTextToSpeech::State state) { stateChanged(state); });
-    if (engine_->state() == QTextToSpeech::Error)
-        return false;
     findVoices();
     engine_->setRate(rate_);
     engine_->setPitch(pitch_);
