@@ -86,6 +86,14 @@ TEST_F(LongReadingPage, MaxLineWidthCentresAColumnOfAtMostThatManyCharacters) {
     EXPECT_EQ(f().text12->maxLineChars(), 40);
     choose(f().maxLineWidthMenu, QStringLiteral("不限"));
     EXPECT_EQ(f().Text1->maxLineChars(), 0);
+
+    // A width no one could read in, written by hand, leaves the lines as wide as the page.
+    for (const char* written : {"5", "-40", "100000", "四十"}) {
+        program->extra().setValue(QStringLiteral("page/maxLineChars"), QString::fromUtf8(written));
+        restart();
+        start();
+        EXPECT_EQ(f().text12->maxLineChars(), 0) << written;
+    }
 }
 
 // The line at the top of the page stays there however often the window changes its width.
