@@ -21,8 +21,16 @@ const QString kPitch = QStringLiteral("readAloud/pitch");
 bool editKey(const QKeyEvent* key) {
     if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
         return true;
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
         return true;
+    default:
+        break;
+    }
     const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     return !command && !key->text().isEmpty() && key->text().at(0).isPrint();
 }
@@ -186,12 +194,16 @@ void ReadAloud::watch(DocumentView* view) {
 }
 
 bool ReadAloud::eventFilter(QObject* watched, QEvent* event) {
-    if (running_ && event->type() == QEvent::KeyPress) {
-        auto* view = static_cast<DocumentView*>(watched);
-        if (!view->locked() && editKey(static_cast<QKeyEvent*>(event))) {
-            setRunning(false);
-            view->setSelStart(view->selStart()); // typed at the sentence's start, not over it
-        }
+    if (!running_)
+        return false;
+    auto* view = static_cast<DocumentView*>(watched);
+    // Typed keys, and the text an input method brings (Chinese is typed that way).
+    const bool typing =
+        (event->type() == QEvent::KeyPress && editKey(static_cast<QKeyEvent*>(event))) ||
+        event->type() == QEvent::InputMethod;
+    if (typing && !view->locked()) {
+        setRunning(false);
+        view->setSelStart(view->selStart()); // typed at the sentence's start, not over it
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }

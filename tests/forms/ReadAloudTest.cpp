@@ -18,7 +18,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QInputMethodEvent>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -248,13 +251,32 @@ TEST_F(ReadingAloud, TypingWhileEditingStopsTheReadingAndKeepsTheSentence) {
     f().setEditingEnabled(true);
     for (DocumentView* v : {f().Text1, f().text12})
         v->setLocked(false);
-    view()->setSelStart(0);
-    startByKey();
-    ASSERT_EQ(view()->selText(), sentence(0));
-    QTest::keyClick(view(), Qt::Key_X);
-    EXPECT_FALSE(f().readAloud->running());
-    EXPECT_TRUE(view()->text().startsWith(QStringLiteral("　　x") + sentence(0)))
-        << qPrintable(view()->text().left(20));
+    const QString before = view()->text();
+    const struct {
+        const char* how;
+        std::function<void()> type;
+        QString typed;
+    } cases[] = {
+        {"a letter", [this] { QTest::keyClick(view(), Qt::Key_X); }, QStringLiteral("x")},
+        {"Enter", [this] { QTest::keyClick(view(), Qt::Key_Return); }, QStringLiteral("\r\n")},
+        {"an input method",
+         [this] {
+             QInputMethodEvent committed;
+             committed.setCommitString(QStringLiteral("灯"));
+             QApplication::sendEvent(view(), &committed);
+         },
+         QStringLiteral("灯")},
+    };
+    for (const auto& c : cases) {
+        view()->setText(before);
+        view()->setSelStart(0);
+        startByKey();
+        ASSERT_EQ(view()->selText(), sentence(0));
+        c.type();
+        EXPECT_FALSE(f().readAloud->running()) << c.how;
+        EXPECT_TRUE(view()->text().startsWith(QStringLiteral("　　") + c.typed + sentence(0)))
+            << c.how << ": " << qPrintable(view()->text().left(20));
+    }
 }
 
 // Voice, rate and pitch: chosen in the dialog, given to the speaker, kept for the next run.
