@@ -9,6 +9,6 @@ test_packages=(
   xdotool x11-utils trayer xterm zenity jq dbus-bin libsm-dev
   desktop-file-utils appstream imagemagick
   apache2 openssl # a real WebDAV server for sync, with a certificate of its own
-  speech-dispatcher espeak-ng xclip # reading aloud through a real speech server
+  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xclip # reading aloud, a real server
 )
 exec "$(dirname "$0")/setup.sh" "${test_packages[@]}"
