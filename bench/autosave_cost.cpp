@@ -37,13 +37,13 @@ int main(int argc, char** argv) {
         FakePlatform fake;
         Program program(fake.platform, dir.path());
         lifecycle::Load(program, QString());
-        loader::LoadDocument(program, path);
+        loader::LoadDocument(program.form1(), path);
         Form1& f = program.form1();
         DocumentView* view = f.activeView();
         view->text(); // the whole book read
         const auto fiveTicks = [&] {
             for (int i = 0; i < 5; ++i)
-                editing::AutoSaveTick(program);
+                editing::AutoSaveTick(program.form1());
         };
         const double unchanged = bench::wallMilliseconds(fiveTicks);
         view->setSelStart(view->length() / 2);

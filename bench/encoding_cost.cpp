@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
             lifecycle::Load(program, QString());
             // Until the whole text is in the view: a large one is read on in the background.
             const double open = bestMilliseconds(2, [&] {
-                loader::LoadDocument(program, path);
+                loader::LoadDocument(program.form1(), path);
                 program.form1().activeView()->length();
             });
             std::printf("%-18s %5d %12.1f %10.1f %10.1f %10.1f %7.1f%%%s\n", e.label, mb, whole,

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
 
     for (const QString& word : {QStringLiteral("青灯夜读"), QStringLiteral("Qingdeng")}) {
         f.text12->setSelStart(0);
-        Frmfind& find = program.frmfind();
+        Frmfind& find = program.form1().findDialog();
         find.showFind();
         find.Text1->setText(word);
         QElapsedTimer wall;

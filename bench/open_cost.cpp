@@ -57,12 +57,14 @@ int main(int argc, char** argv) {
             return 1;
 
         std::printf("%.0f MiB GB18030 novel, ms:\n", mib);
-        const double first = bench::wallMilliseconds([&] { loader::LoadDocument(program, path); });
+        const double first =
+            bench::wallMilliseconds([&] { loader::LoadDocument(program.form1(), path); });
         DocumentView* view = f.activeView();
-        const double page = bench::wallMilliseconds([&] { QTest::keyClick(view, Qt::Key_PageDown); });
+        const double page =
+            bench::wallMilliseconds([&] { QTest::keyClick(view, Qt::Key_PageDown); });
         const int beforeEnd = view->selStart();
-        const double endKey =
-            bench::wallMilliseconds([&] { QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); });
+        const double endKey = bench::wallMilliseconds(
+            [&] { QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); });
         const double endShown = wallUntil([&] { return view->selStart() != beforeEnd; });
         const double whole = bench::wallMilliseconds([&] { view->text(); });
         std::printf("  first page %7.0f   page down %7.1f   ctrl+end key %7.1f, end shown after "
@@ -71,9 +73,10 @@ int main(int argc, char** argv) {
 
         const int place = int(view->length() * 0.8);
         view->showAtTop(place);
-        history::SaveHistory(program);
-        history::LoadHistory(program);
-        const double reopened = bench::wallMilliseconds([&] { loader::LoadDocument(program, path); });
+        history::SaveHistory(program.form1());
+        history::LoadHistory(program.form1());
+        const double reopened =
+            bench::wallMilliseconds([&] { loader::LoadDocument(program.form1(), path); });
         view = f.activeView();
         const double placeShown = wallUntil([&] { return view->verticalScrollBar()->value() > 0; });
         const double rest = bench::wallMilliseconds([&] { view->text(); });

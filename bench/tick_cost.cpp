@@ -5,8 +5,8 @@
 #include "app/Program.h"
 #include "fake/FakePlatform.h"
 #include "reader/Form1.h"
+#include "reader/SafeReadingPanel.h"
 #include "safe_reading/SafeReading.h"
-#include "safe_reading/SafeReadingPanel.h"
 #include "view/DocumentView.h"
 #include "Workload.h"
 

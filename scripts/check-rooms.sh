@@ -2,8 +2,7 @@
 # Lists the include arrows between the rooms of src/ and fails on one that points up or
 # sideways: a room may include only rooms below it. From the floor up: platform; shell; view and
 # book; sync; reader, the reading window; safe_reading and text_manager, which serve it; tools;
-# app, which assembles a run and which nothing includes. The windows that still reach their peers through
-# the program are listed in scripts/rooms-pending.txt; the list may only shrink.
+# app, which assembles a run and which nothing includes.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here/../src"
@@ -33,9 +32,5 @@ grep -rHo '^#include "[a-z_]*/[^"]*"' --include='*.h' --include='*.cpp' . |
             echo "$file -> $included"
         fi
     done | sort > "$found"
-pending="$here/rooms-pending.txt"
-new=$(comm -23 "$found" <(grep -v '^#' "$pending" | sort))
-gone=$(comm -13 "$found" <(grep -v '^#' "$pending" | sort))
-[ -z "$new" ] || { echo "include arrows pointing up:"; echo "$new"; exit 1; }
-[ -z "$gone" ] || { echo "no longer there, take them off $pending:"; echo "$gone"; exit 1; }
-echo "rooms: no new arrow points up; $(wc -l < "$found") still listed as pending"
+[ ! -s "$found" ] || { echo "include arrows pointing up or sideways:"; cat "$found"; exit 1; }
+echo "rooms: every include arrow between rooms points down"

@@ -16,14 +16,15 @@
 #include "reader/KeptCopy.h"
 #include "reader/PageLook.h"
 #include "reader/PositionKeeper.h"
+#include "reader/SafeReadingPanel.h"
+#include "reader/SettingsStore.h"
 #include "reader/StartPage.h"
 #include "reader/UnsavedCopies.h"
 #include "reader/WindowPlace.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
-#include "safe_reading/SafeReadingPanel.h"
-#include "SettingsStore.h"
 #include "shell/Rules.h"
+#include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
 #include "view/DocumentView.h"
 
@@ -67,6 +68,13 @@ QString commandLineDocument(const QString& commandLine) {
 
 namespace {
 
+// The text manager opens on the folder it showed last time.
+void showManagerFolder(Form2& form2, const QString& folder) {
+    form2.Drive1->setDrive(folder);
+    form2.Dir1->setPath(folder);
+    form2.File1->setFileName(folder);
+}
+
 void sizeToScreen(Form1& f) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -94,10 +102,10 @@ void removeLeftoverTemporaries(Program& program) {
 void closeDown(Program& program, bool canAsk) {
     Form1& f = program.form1();
     f.positionKeeper->stop();
-    window_place::Save(program);
+    window_place::Save(f);
     program.safeReading().giveTitlesBack(); // at exit and at the end of the session alike
-    const fs::Failure settingsFailure = settings::SaveSettings(program);
-    const fs::Failure historyFailure = history::SaveHistory(program);
+    const fs::Failure settingsFailure = settings::SaveSettings(f);
+    const fs::Failure historyFailure = history::SaveHistory(f);
     if (canAsk)
         program.writeFailures().report(fs::firstFailure(
             {settingsFailure, historyFailure, program.extra().takeWriteFailure()}));
@@ -122,14 +130,14 @@ void Load(Program& program, const QString& commandLine) {
     f.Text1->move(0, 0);
     f.text12->move(0, 0);
     sizeToScreen(f);
-    window_place::Restore(program); // where the user left the window, when known
+    window_place::Restore(f); // where the user left the window, when known
     m.ResumeFile.clear();
     f.setWindowIcon(f.Image1);
     m.AppCaption = kAppCaption;
 
     QAction* resume = f.Lishi->item(0);
     if (PathExists(program.programFile(settings::kFileName))) {
-        settings::LoadSettings(program);
+        showManagerFolder(program.form2(), settings::LoadSettings(f));
         resume->setEnabled(PathExists(rules::trimBlanks(m.ResumeFile)));
         if (m.ReminderMinutes < 0)
             m.ReminderMinutes = 0;
@@ -139,19 +147,20 @@ void Load(Program& program, const QString& commandLine) {
         else if (const QIcon custom(icon); !custom.availableSizes().isEmpty())
             f.Image1 = custom; // a file that is no picture keeps the built-in icon
     } else {
-        settings::ApplyDefaultSettings(program);
+        settings::ApplyDefaultSettings(f);
+        program.form2().Drive1->setDrive(QDir::homePath()); // the home folder stands for drive C
         resume->setEnabled(false);
     }
 
-    page_look::Restore(program);
+    page_look::Restore(f);
     // The large view shows novels in the same colours as the plain one.
     f.text12->setForeColor(f.Text1->foreColor());
     f.text12->setBackColor(f.Text1->backColor());
-    history::LoadHistory(program);
+    history::LoadHistory(f);
     removeLeftoverTemporaries(program);
     vb::setTag(f.Timer4, QString::number(m.ReminderMinutes));
     program.form2().hide();
-    program.form3().hide();
+    program.safeReading().textBar().hide();
     for (DocumentView* view : {f.Text1, f.text12})
         view->setAcceptsFileDrops(true);
 
@@ -160,7 +169,7 @@ void Load(Program& program, const QString& commandLine) {
     // Not through CurrentFile: the loader would take it for a document being left and note
     // the empty view's caret over the one the history holds for this very book.
     if (const QString named = commandLineDocument(commandLine); !named.isEmpty())
-        loader::LoadDocument(program, named);
+        loader::LoadDocument(f, named);
 
     f.setWindowIcon(f.Image1);
     f.setWindowTitle(m.AppCaption);
@@ -170,11 +179,11 @@ void Load(Program& program, const QString& commandLine) {
     f.show();
     f.startPage->refresh();
     f.positionKeeper->start();
-    unsaved_copies::offer(program);
+    unsaved_copies::offer(f);
 }
 
 bool Unload(Program& program) {
-    if (!editing::SaveChangesFirst(program))
+    if (!editing::SaveChangesFirst(program.form1()))
         return false;
     closeDown(program, true);
     return true;
@@ -186,12 +195,12 @@ void EndSession(Program& program) {
         // Untitled, beside a document whose folder refuses it, or with the copy there still on
         // offer: the per-user folder keeps it.
         // No one can be asked now: what failed goes to the log, which is all there is.
-        const std::optional<QString> backup = kept_copy::FreeBackup(program);
+        const std::optional<QString> backup = kept_copy::FreeBackup(f);
         if (!backup || !document_text::save(*backup, *f.activeView(), program.m.CurrentEncoding)) {
             if (backup)
                 qWarning("Changed text could not be kept in %s; trying the per-user folder",
                          qUtf8Printable(*backup));
-            if (!unsaved_copies::keep(program, f.activeView()->fileText()))
+            if (!unsaved_copies::keep(f, f.activeView()->fileText()))
                 qWarning("Changed text could not be kept in the per-user folder either");
         }
     }

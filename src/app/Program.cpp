@@ -1,72 +1,99 @@
-// The program's files and folders, and the secondary windows made when first asked for.
+// Making the windows of one run, handing each what it calls, and connecting the reader's menus.
 #include "Program.h"
 
-#include "platform/FileSystem.h"
+#include "Lifecycle.h"
+#include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
-#include "reader/Frmfind.h"
 #include "safe_reading/BossKey.h"
-#include "safe_reading/Form3.h"
 #include "safe_reading/GlobalKeys.h"
 #include "safe_reading/SafeReading.h"
 #include "text_manager/Form2.h"
+#include "text_manager/TextOperations.h"
+#include "tools/AboutBox.h"
 #include "tools/Frmclosesceen.h"
 #include "tools/Frmoption.h"
+#include "tools/RestReminder.h"
+#include "tools/WebLinks.h"
+
+#include <QAction>
+#include <QApplication>
 
 Program::Program(Platform& platform, const program_folder::Folders& folders)
-    : platform(platform), folder_(folders.settings), helpFolder_(folders.help),
-      extra_(folders.settings + fs::kSeparator + ExtraSettings::kFileName),
-      form1_(new Form1(*this)), safeReading_(new SafeReading(*this)), bossKey_(new BossKey(*this)),
-      globalKeys_(new GlobalKeys(*this)) {}
+    : Shared(platform, folders), form1_(new Form1(*this, *this)),
+      safeReading_(new SafeReading(*form1_)), bossKey_(new BossKey(*form1_, *safeReading_)),
+      globalKeys_(new GlobalKeys(*form1_, *safeReading_, *bossKey_)) {
+    writeFailures().setReaderInSight([this]() -> QWidget* {
+        const Form1& f = *form1_;
+        const bool inSight = f.isVisible() && !f.isMinimized() && !safeReading_->inProgress() &&
+                             !QApplication::activeModalWidget();
+        return inSight ? form1_ : nullptr;
+    });
+    connectToolCommands();
+}
 
 Program::~Program() {
     unloadSecondaryWindows();
     delete form1_;
 }
 
-QString Program::programFile(const QString& name) const {
-    return folder_ + fs::kSeparator + name;
-}
-
-QString Program::helpFile() const {
-    return helpFolder_ + fs::kSeparator + QStringLiteral("read.txt");
+void Program::connectToolCommands() {
+    Form1& f = *form1_;
+    QObject::connect(f.frm2, &QAction::triggered, &f,
+                     [this] { text_ops::OpenTextManager(form2()); });
+    QObject::connect(f.Manuoption, &QAction::triggered, &f,
+                     [this] { frmoption().showWithState(); });
+    QObject::connect(f.Manuclosesceen, &QAction::triggered, &f, [this] {
+        frmclosesceen().show();
+        form1_->hide();
+    });
+    QObject::connect(f.Timer4, &VbTimer::tick, &f, [this] { rest_reminder::Tick(*form1_); });
+    for (int i = 0; i < int(f.Manufindx.size()); ++i)
+        QObject::connect(f.Manufindx[i], &QAction::triggered, &f,
+                         [this, i] { web_links::Open(*form1_, i); });
+    QObject::connect(f.ManuMYsite, &QAction::triggered, &f, [this] { about_box::Show(*form1_); });
 }
 
 Form2& Program::form2() {
     if (!form2_)
-        form2_ = new Form2(*this); // takes Form1's icon as it is now
+        form2_ = new Form2(*form1_); // takes Form1's icon as it is now
     return *form2_;
-}
-
-Form3& Program::form3() {
-    if (!form3_) {
-        form3_ = new Form3(*this, form1_->windowIcon());
-        safeReading_->attachBar(*form3_);
-    }
-    return *form3_;
 }
 
 Frmclosesceen& Program::frmclosesceen() {
     if (!frmclosesceen_)
-        frmclosesceen_ = new Frmclosesceen(*this);
+        frmclosesceen_ = new Frmclosesceen(*form1_);
     return *frmclosesceen_;
 }
 
 Frmoption& Program::frmoption() {
-    if (!frmoption_)
-        frmoption_ = new Frmoption(*this);
+    if (!frmoption_) {
+        frmoption_ = new Frmoption(*form1_, *globalKeys_);
+        QObject::connect(frmoption_, &Frmoption::iconChosen, form1_,
+                         [this](const QIcon& icon) { form2().setWindowIcon(icon); });
+    }
     return *frmoption_;
-}
-
-Frmfind& Program::frmfind() {
-    if (!frmfind_)
-        frmfind_ = new Frmfind(*this);
-    return *frmfind_;
 }
 
 void Program::unloadSecondaryWindows() {
     delete form2_;
-    delete form3_;
-    delete frmfind_;
+    safeReading_->unloadTextBar();
+    form1_->unloadFindDialog();
     delete frmoption_;
     delete frmclosesceen_;
+}
+
+bool Program::concealed() const {
+    return bossKey_->concealed();
+}
+
+bool Program::safeReadingInProgress() const {
+    return safeReading_->inProgress();
+}
+
+bool Program::unload() {
+    return lifecycle::Unload(*this);
+}
+
+void Program::endSession() {
+    lifecycle::EndSession(*this);
 }

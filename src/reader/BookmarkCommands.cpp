@@ -1,12 +1,12 @@
 // Bookmarks kept per file in qingdengge.ini, filled into the jump list and moved with edits.
 #include "BookmarkCommands.h"
 
-#include "app/Program.h"
 #include "ChapterCommands.h"
 #include "Form1.h"
 #include "JumpList.h"
 #include "ReadingPlace.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QLineEdit>
@@ -23,13 +23,13 @@ QString keyOf(const QString& path) {
     return ExtraSettings::fileKey(kGroup, path);
 }
 
-void store(Program& program, const QString& path, const QList<bookmarks::Bookmark>& marks) {
+void store(Form1& form1, const QString& path, const QList<bookmarks::Bookmark>& marks) {
     if (marks.isEmpty())
-        return program.extra().remove(keyOf(path));
+        return form1.shared.extra().remove(keyOf(path));
     QStringList values;
     for (const bookmarks::Bookmark& mark : marks)
         values.append(bookmarks::encode(mark));
-    program.extra().setValue(keyOf(path), values);
+    form1.shared.extra().setValue(keyOf(path), values);
 }
 
 QString entryText(const bookmarks::Bookmark& mark) {
@@ -37,13 +37,13 @@ QString entryText(const bookmarks::Bookmark& mark) {
 }
 
 // Marks belong to a file on disk; an untitled text has nowhere to keep them.
-QString bookPath(Program& program) {
-    const QString path = rules::trimBlanks(program.m.CurrentFile);
+QString bookPath(Form1& form1) {
+    const QString path = rules::trimBlanks(form1.shared.m.CurrentFile);
     return PathExists(path) ? path : QString();
 }
 
-void fill(Program& program, JumpList& window) {
-    const QList<bookmarks::Bookmark> marks = Of(program, bookPath(program));
+void fill(Form1& form1, JumpList& window) {
+    const QList<bookmarks::Bookmark> marks = Of(form1, bookPath(form1));
     QList<JumpList::Entry> entries;
     for (const bookmarks::Bookmark& mark : marks)
         entries.append({entryText(mark), mark.offset});
@@ -52,69 +52,68 @@ void fill(Program& program, JumpList& window) {
 
 } // namespace
 
-QList<bookmarks::Bookmark> Of(Program& program, const QString& path) {
+QList<bookmarks::Bookmark> Of(Form1& form1, const QString& path) {
     QList<bookmarks::Bookmark> marks;
     if (path.isEmpty())
         return marks;
-    for (const QString& value : program.extra().value(keyOf(path)).toStringList())
+    for (const QString& value : form1.shared.extra().value(keyOf(path)).toStringList())
         if (const std::optional<bookmarks::Bookmark> mark = bookmarks::decode(value))
             marks.append(*mark);
     return marks;
 }
 
-void Add(Program& program) {
-    Form1& f = program.form1();
+void Add(Form1& f) {
     DocumentView* view = f.activeView();
-    const QString path = bookPath(program);
+    const QString path = bookPath(f);
     if (path.isEmpty()) {
         QToolTip::showText(view->mapToGlobal(view->rect().center()),
                            QStringLiteral("未保存的文本不能添加书签"), view);
         return;
     }
     const int offset = reading_place::Here(*view);
-    const bookmarks::Bookmark mark{offset, chapter_commands::CurrentTitle(program),
+    const bookmarks::Bookmark mark{offset, chapter_commands::CurrentTitle(f),
                                    bookmarks::lineAt(view->text(), offset)};
-    store(program, path, bookmarks::add(Of(program, path), mark));
+    store(f, path, bookmarks::add(Of(f, path), mark));
     const QString said =
-        program.extra().allWritten()
+        f.shared.extra().allWritten()
             ? QStringLiteral("已添加书签：") + entryText(mark)
             : QStringLiteral("书签未能写入磁盘（空间不足或没有写入权限），腾出空间后会自动补写：") +
                   entryText(mark);
     QToolTip::showText(view->mapToGlobal(view->rect().center()), said, view);
     if (f.bookmarkListWindow().isVisible())
-        fill(program, f.bookmarkListWindow());
+        fill(f, f.bookmarkListWindow());
 }
 
-void FollowEdit(Program& program, int at, int removed, int inserted) {
-    const QString path = bookPath(program);
-    const QList<bookmarks::Bookmark> marks = Of(program, path);
+void FollowEdit(Form1& form1, int at, int removed, int inserted) {
+    const QString path = bookPath(form1);
+    const QList<bookmarks::Bookmark> marks = Of(form1, path);
     const QList<bookmarks::Bookmark> moved = bookmarks::followEdit(marks, at, removed, inserted);
     const bool same = std::equal(marks.cbegin(), marks.cend(), moved.cbegin(),
                                  [](const auto& a, const auto& b) { return a.offset == b.offset; });
     if (same)
         return; // most edits come after every mark: nothing to write
-    store(program, path, moved);
-    if (program.form1().bookmarkListWindow().isVisible())
-        fill(program, program.form1().bookmarkListWindow());
+    store(form1, path, moved);
+    if (form1.bookmarkListWindow().isVisible())
+        fill(form1, form1.bookmarkListWindow());
 }
 
-void ShowList(Program& program) {
-    JumpList& window = program.form1().bookmarkListWindow();
-    fill(program, window);
+void ShowList(Form1& form1) {
+    JumpList& window = form1.bookmarkListWindow();
+    fill(form1, window);
     window.show();
     window.raise();
     window.activateWindow();
     window.Filter->setFocus();
 }
 
-void Remove(Program& program, int index) {
-    const QString path = bookPath(program);
-    QList<bookmarks::Bookmark> marks = Of(program, path);
+void Remove(Form1& form1, int index) {
+    const QString path = bookPath(form1);
+    QList<bookmarks::Bookmark> marks = Of(form1, path);
     if (index < 0 || index >= marks.size())
         return;
     marks.removeAt(index);
-    store(program, path, marks);
-    fill(program, program.form1().bookmarkListWindow());
+    store(form1, path, marks);
+    fill(form1, form1.bookmarkListWindow());
 }
 
 } // namespace bookmark_commands

@@ -3,21 +3,21 @@
 
 #include "book/Bookmarks.h"
 
-class Program;
+class Form1;
 
 // Bookmarks of the document in the reader, kept per file in qingdengge.ini.
 namespace bookmark_commands {
 
 // Ctrl+D: marks where the reader stands, with its chapter and the line found there.
-void Add(Program& program);
+void Add(Form1& form1);
 // "书签": the marks of this document; choosing one jumps back there.
-void ShowList(Program& program);
+void ShowList(Form1& form1);
 // Takes the list's entry `index` (in text order) off the document's marks.
-void Remove(Program& program, int index);
+void Remove(Form1& form1, int index);
 
 // The document's text changed: its marks after the change move with their text.
-void FollowEdit(Program& program, int at, int removed, int inserted);
+void FollowEdit(Form1& form1, int at, int removed, int inserted);
 
-QList<bookmarks::Bookmark> Of(Program& program, const QString& path);
+QList<bookmarks::Bookmark> Of(Form1& form1, const QString& path);
 
 } // namespace bookmark_commands

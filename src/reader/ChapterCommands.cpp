@@ -1,11 +1,11 @@
 // Finding the reader's chapter, jumping between chapters, and filling the chapter list.
 #include "ChapterCommands.h"
 
-#include "app/Program.h"
 #include "ChapterIndex.h"
 #include "Form1.h"
 #include "JumpList.h"
 #include "ReadingPlace.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QLineEdit>
@@ -19,8 +19,7 @@ struct Place {
     int index; // of the chapter the reader is in
 };
 
-Place here(Program& program) {
-    Form1& f = program.form1();
+Place here(Form1& f) {
     DocumentView* view = f.activeView();
     const QList<chapters::Chapter>& list = f.Chapters->of(view);
     return {view, list, chapters::indexAt(list, reading_place::Here(*view))};
@@ -33,9 +32,8 @@ void goTo(const Place& place, int index) {
 
 } // namespace
 
-void ShowList(Program& program) {
-    Form1& f = program.form1();
-    const Place place = here(program);
+void ShowList(Form1& f) {
+    const Place place = here(f);
     QList<JumpList::Entry> entries;
     entries.reserve(place.list.size());
     for (const chapters::Chapter& c : place.list)
@@ -48,18 +46,18 @@ void ShowList(Program& program) {
     window.Filter->setFocus();
 }
 
-void Next(Program& program) {
-    const Place place = here(program);
+void Next(Form1& form1) {
+    const Place place = here(form1);
     goTo(place, place.index + 1);
 }
 
-void Previous(Program& program) {
-    const Place place = here(program);
+void Previous(Form1& form1) {
+    const Place place = here(form1);
     goTo(place, place.index - 1);
 }
 
-QString CurrentTitle(Program& program) {
-    const Place place = here(program);
+QString CurrentTitle(Form1& form1) {
+    const Place place = here(form1);
     return place.index >= 0 ? place.list[place.index].title : QString();
 }
 

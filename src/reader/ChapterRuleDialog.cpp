@@ -1,11 +1,11 @@
 // Checking a typed heading rule, counting what it finds, applying it, or going back to built-in.
 #include "ChapterRuleDialog.h"
 
-#include "app/Program.h"
 #include "book/ChapterRules.h"
 #include "ChapterIndex.h"
 #include "Form1.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QFormLayout>
@@ -23,8 +23,8 @@ constexpr int kTypingPause = 300; // ms after the last key before a large book i
 
 } // namespace
 
-ChapterRuleDialog::ChapterRuleDialog(Program& program, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowCloseButtonHint), program_(program) {
+ChapterRuleDialog::ChapterRuleDialog(Form1& form1, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowCloseButtonHint), form1_(form1) {
     setWindowTitle(QStringLiteral("章节规则"));
     Pattern = new QLineEdit(this);
     Pattern->setPlaceholderText(QStringLiteral("正则表达式，例如 ^第.+章；留空用内置规则"));
@@ -69,8 +69,8 @@ ChapterRuleDialog::ChapterRuleDialog(Program& program, QWidget* owner)
 }
 
 void ChapterRuleDialog::showForBook() {
-    const QString path = rules::trimBlanks(program_.m.CurrentFile);
-    const ExtraSettings& settings = program_.extra();
+    const QString path = rules::trimBlanks(form1_.shared.m.CurrentFile);
+    const ExtraSettings& settings = form1_.shared.extra();
     Pattern->setText(chapter_rules::ruleFor(settings, path));
     const bool own = chapter_rules::scopeOf(settings, path) == chapter_rules::Scope::ThisBook;
     (own ? ThisBook : AllBooks)->setChecked(true);
@@ -97,8 +97,7 @@ void ChapterRuleDialog::count() {
     if (!valid())
         return;
     const QString rule = Pattern->text();
-    const int found =
-        int(ChapterIndex::headings(program_.form1().activeView()->text(), rule).size());
+    const int found = int(ChapterIndex::headings(form1_.activeView()->text(), rule).size());
     Found->setText((rule.isEmpty() ? QStringLiteral("内置规则在本书中找到 %1 个章节标题")
                                    : QStringLiteral("此规则在本书中找到 %1 个章节标题"))
                        .arg(found));
@@ -109,13 +108,13 @@ void ChapterRuleDialog::apply() {
         count(); // the count shown is that of the rule applied
     if (!Apply->isEnabled())
         return;
-    const QString path = rules::trimBlanks(program_.m.CurrentFile);
+    const QString path = rules::trimBlanks(form1_.shared.m.CurrentFile);
     const auto scope =
         ThisBook->isChecked() ? chapter_rules::Scope::ThisBook : chapter_rules::Scope::AllBooks;
     if (Pattern->text().isEmpty())
-        chapter_rules::useBuiltIn(program_.extra(), scope, path);
+        chapter_rules::useBuiltIn(form1_.shared.extra(), scope, path);
     else
-        chapter_rules::setRule(program_.extra(), scope, path, Pattern->text());
+        chapter_rules::setRule(form1_.shared.extra(), scope, path, Pattern->text());
     accept();
     emit ruleChanged();
 }

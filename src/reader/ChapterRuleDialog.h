@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QTimer>
 
-class Program;
+class Form1;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ class QRadioButton;
 class ChapterRuleDialog final : public QDialog {
     Q_OBJECT
   public:
-    ChapterRuleDialog(Program& program, QWidget* owner);
+    ChapterRuleDialog(Form1& form1, QWidget* owner);
 
     QLineEdit* Pattern;
     QRadioButton* ThisBook;
@@ -38,6 +38,6 @@ class ChapterRuleDialog final : public QDialog {
     void apply();
     void useBuiltIn();
 
-    Program& program_;
+    Form1& form1_;
     QTimer pause_;
 };

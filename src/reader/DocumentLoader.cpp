@@ -1,7 +1,6 @@
 // Opening a file: refusing what cannot be read, asking about binaries, recording the history.
 #include "DocumentLoader.h"
 
-#include "app/Program.h"
 #include "book/DocumentFile.h"
 #include "DocumentText.h"
 #include "Editing.h"
@@ -11,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "shell/Messages.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "StatusLine.h"
 #include "view/DocumentView.h"
 
@@ -24,67 +24,65 @@ constexpr qint64 kHistoryLimitKb = 50;
 
 // A program, a picture or an archive would fill the view with garbage: the user says first
 // whether it is wanted all the same.
-bool wantedAsText(Program& program, const QString& path, const document_text::FileStart& start) {
+bool wantedAsText(Form1& form1, const QString& path, const document_text::FileStart& start) {
     if (!document_text::looksBinary(start))
         return true;
     const QString text = QStringLiteral("“%1”不像是文本文件，打开后只会显示乱码。\n\n仍要打开吗？")
                              .arg(QFileInfo(path).fileName());
-    return program.platform.dialogs.message(&program.form1(),
-                                            {text, QStringLiteral("提醒"), Dialogs::Buttons::YesNo,
-                                             Dialogs::Icon::Warning, Dialogs::Answer::No}) ==
-           Dialogs::Answer::Yes;
+    return form1.shared.platform.dialogs.message(
+               &form1, {text, QStringLiteral("提醒"), Dialogs::Buttons::YesNo,
+                        Dialogs::Icon::Warning, Dialogs::Answer::No}) == Dialogs::Answer::Yes;
 }
 
 } // namespace
 
-void SayUnreadable(Program& program, const QString& path) {
+void SayUnreadable(Form1& form1, const QString& path) {
     QString why = document_text::whyNotReadable(path);
     if (why.isEmpty()) // it failed part-way
         why = QStringLiteral("读取出错");
-    program.platform.dialogs.message(
-        &program.form1(), notice(QStringLiteral("无法打开“%1”：%2。").arg(path, why)));
+    form1.shared.platform.dialogs.message(
+        &form1, notice(QStringLiteral("无法打开“%1”：%2。").arg(path, why)));
 }
 
-void ReadBrokenOff(Program& program) {
-    Module1& m = program.m;
+void ReadBrokenOff(Form1& form1) {
+    Module1& m = form1.shared.m;
     const QString path = rules::trimBlanks(m.CurrentFile);
     m.CurrentFile.clear();
     m.CurrentEncoding = {};
-    program.form1().setWindowTitle(QStringLiteral("未能读完：") + path);
-    program.platform.dialogs.message(
-        &program.form1(),
-        notice(QStringLiteral("“%1”读取出错，只读出了开头的一部分。\n"
-                              "为免保存时用这一部分覆盖整本书，显示的文本已不再与文件相连，"
-                              "保存时会询问文件名。")
-                   .arg(path)));
+    form1.setWindowTitle(QStringLiteral("未能读完：") + path);
+    form1.shared.platform.dialogs.message(
+        &form1, notice(QStringLiteral("“%1”读取出错，只读出了开头的一部分。\n"
+                                      "为免保存时用这一部分覆盖整本书，显示的文本已不再与文件相连，"
+                                      "保存时会询问文件名。")
+                           .arg(path)));
 }
 
-bool Refused(Program& program, const QString& path) {
+bool Refused(Form1& form1, const QString& path) {
     if (document_text::whyNotReadable(path).isEmpty())
         return false;
-    SayUnreadable(program, path);
+    SayUnreadable(form1, path);
     return true;
 }
 
-bool LoadDocument(Program& program, const QString& path) {
-    Module1& m = program.m;
-    Form1& f = program.form1();
+bool LoadDocument(Form1& f, const QString& path) {
+    Module1& m = f.shared.m;
     // Opened anyway, a file read short would be saved back short, and a missing path would
     // become the name the changed text on screen is saved under.
-    if (Refused(program, path))
+    if (Refused(f, path))
         return true;
     // Read and told its encoding once, for the question and the reading both; again only
     // when the changes kept first were this very file's.
     const auto readStart = [&] {
-        return document_text::readStart(path, document_file::chosenEncoding(program.extra(), path));
+        return document_text::readStart(path,
+                                        document_file::chosenEncoding(f.shared.extra(), path));
     };
     document_text::FileStart start = readStart();
     const bool rewritesIt = m.TextDirty && path == m.CurrentFile;
-    if (!wantedAsText(program, path, start) || !editing::SaveChangesFirst(program))
+    if (!wantedAsText(f, path, start) || !editing::SaveChangesFirst(f))
         return false;
     if (rewritesIt)
         start = readStart();
-    history::NoteLeavingCaret(program);
+    history::NoteLeavingCaret(f);
     DocumentView* view = nullptr;
     const std::optional<codec::DocumentEncoding> encoding =
         document_text::open(path, start, true, [&](qint64 length) {
@@ -93,49 +91,48 @@ bool LoadDocument(Program& program, const QString& path) {
             return view = f.showView(rules::sizeClass(length) > kLargestSmallClass);
         });
     if (!encoding) {
-        SayUnreadable(program, path);
+        SayUnreadable(f, path);
         return true;
     }
     m.CurrentFile = path;
     m.CurrentEncoding = *encoding;
     f.statusLine->noteDetection(start.sure);
     view->setSelStart(0);
-    if (program.extra().value(kResumeCaretKey, true).toBool())
-        if (const std::optional<int> caret = history::RememberedCaret(program, m.CurrentFile))
+    if (f.shared.extra().value(kResumeCaretKey, true).toBool())
+        if (const std::optional<int> caret = history::RememberedCaret(f, m.CurrentFile))
             view->showAtTop(*caret);
     f.setWindowTitle(m.CurrentFile);
     m.TextDirty = false;
-    kept_copy::Offer(program);
+    kept_copy::Offer(f);
     if (!PathExists(m.CurrentFile))
         return true;
 
-    const QString historyFile = program.programFile(QStringLiteral("Lishi.ly"));
+    const QString historyFile = f.shared.programFile(QStringLiteral("Lishi.ly"));
     if (fs::size(historyFile).value_or(0) / 1024 > kHistoryLimitKb)
         fs::remove(historyFile);
-    history::SaveHistory(program);
-    history::LoadHistory(program);
+    history::SaveHistory(f);
+    history::LoadHistory(f);
     return true;
 }
 
-void OpenCommand(Program& program) {
-    Module1& m = program.m;
+void OpenCommand(Form1& form1) {
+    Module1& m = form1.shared.m;
     if (PathExists(m.CurrentFile)) {
-        history::SaveHistory(program);
-        history::LoadHistory(program);
+        history::SaveHistory(form1);
+        history::LoadHistory(form1);
     }
     const qsizetype sep = m.CurrentFile.lastIndexOf(fs::kSeparator);
-    const std::optional<QString> chosen = program.platform.dialogs.openFile(
-        &program.form1(),
-        {QStringLiteral("打开文件"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),
-         sep < 0 ? QString() : m.CurrentFile.left(sep + 1)});
+    const std::optional<QString> chosen = form1.shared.platform.dialogs.openFile(
+        &form1, {QStringLiteral("打开文件"), QStringLiteral("文本文件(*.txt)"),
+                 QStringLiteral("*.txt"), sep < 0 ? QString() : m.CurrentFile.left(sep + 1)});
     if (chosen)
-        LoadDocument(program, *chosen); // which keeps CurrentFile when the user keeps the text
+        LoadDocument(form1, *chosen); // which keeps CurrentFile when the user keeps the text
 }
 
-void ShowHelp(Program& program) {
-    const QString help = program.helpFile();
+void ShowHelp(Form1& form1) {
+    const QString help = form1.shared.helpFile();
     if (PathExists(help))
-        LoadDocument(program, help);
+        LoadDocument(form1, help);
 }
 
 } // namespace loader

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-class Program;
+class Form1;
 
 // Opening documents in the reader by path.
 namespace loader {
@@ -15,17 +15,17 @@ inline const QString kResumeCaretKey = QStringLiteral("reader/resumeCaret");
 // False when the user chose to keep the changed text on screen instead. A file that cannot
 // be read whole (missing, a folder, a FIFO, no permission, a read error) is refused with
 // the reason and changes nothing.
-bool LoadDocument(Program& program, const QString& path);
+bool LoadDocument(Form1& form1, const QString& path);
 // Says why `path` cannot be opened ("读取出错" when the reason is gone by now).
-void SayUnreadable(Program& program, const QString& path);
+void SayUnreadable(Form1& form1, const QString& path);
 // SayUnreadable and true when `path` cannot be opened; false, saying nothing, when it can.
-bool Refused(Program& program, const QString& path);
+bool Refused(Form1& form1, const QString& path);
 // The rest of the document on screen could not be read: the text is kept, untitled, so that
 // saving it asks for a name instead of writing its beginning over the whole book.
-void ReadBrokenOff(Program& program);
+void ReadBrokenOff(Form1& form1);
 // The File menu's Open: records the document being left, then asks for another.
-void OpenCommand(Program& program);
+void OpenCommand(Form1& form1);
 // The Help menu's Contents: read.txt of the program folder, as an ordinary document.
-void ShowHelp(Program& program);
+void ShowHelp(Form1& form1);
 
 } // namespace loader

@@ -1,7 +1,6 @@
 // Checking the current encoding, reopening the document in another, saving a copy in another.
 #include "EncodingMenu.h"
 
-#include "app/Program.h"
 #include "book/DocumentFile.h"
 #include "DocumentLoader.h"
 #include "DocumentText.h"
@@ -10,6 +9,7 @@
 #include "platform/codec/Codec.h"
 #include "platform/FileSystem.h"
 #include "shell/Messages.h"
+#include "shell/Shared.h"
 #include "StatusLine.h"
 #include "view/DocumentView.h"
 
@@ -31,15 +31,14 @@ QString caption(codec::Encoding encoding) {
     }
 }
 
-void ShowChecks(Program& program) {
-    Form1& f = program.form1();
+void ShowChecks(Form1& f) {
     for (size_t i = 0; i < codec::kEncodings.size(); ++i)
-        f.Bianmax[i]->setChecked(codec::kEncodings[i] == program.m.CurrentEncoding.encoding);
+        f.Bianmax[i]->setChecked(codec::kEncodings[i] == f.shared.m.CurrentEncoding.encoding);
 }
 
-void Choose(Program& program, codec::Encoding encoding) {
-    Module1& m = program.m;
-    DocumentView* view = program.form1().activeView();
+void Choose(Form1& form1, codec::Encoding encoding) {
+    Module1& m = form1.shared.m;
+    DocumentView* view = form1.activeView();
     const QString path = m.CurrentFile;
     if (encoding == m.CurrentEncoding.encoding)
         return;
@@ -47,34 +46,33 @@ void Choose(Program& program, codec::Encoding encoding) {
         m.CurrentEncoding = {encoding, false};
         return;
     }
-    if (!editing::SaveChangesFirst(program)) {
-        ShowChecks(program);
+    if (!editing::SaveChangesFirst(form1)) {
+        ShowChecks(form1);
         return;
     }
     const int caret = view->selStart();
     const std::optional<codec::DocumentEncoding> read =
         document_text::open(path, encoding, true, [view](qint64) { return view; });
     if (!read) { // the text on screen stays, in the encoding it was read in
-        loader::SayUnreadable(program, path);
-        ShowChecks(program);
+        loader::SayUnreadable(form1, path);
+        ShowChecks(form1);
         return;
     }
-    document_file::chooseEncoding(program.extra(), path, encoding);
+    document_file::chooseEncoding(form1.shared.extra(), path, encoding);
     m.CurrentEncoding = *read;
     view->setSelStart(std::min(caret, view->length()));
     m.TextDirty = false;
-    program.form1().statusLine->noteDetection(true);
+    form1.statusLine->noteDetection(true);
 }
 
-void SaveCopy(Program& program, codec::Encoding encoding) {
-    Module1& m = program.m;
-    Form1& f = program.form1();
-    Dialogs& dialogs = program.platform.dialogs;
+void SaveCopy(Form1& f, codec::Encoding encoding) {
+    Module1& m = f.shared.m;
+    Dialogs& dialogs = f.shared.platform.dialogs;
     const qsizetype sep = m.CurrentFile.lastIndexOf(fs::kSeparator);
     Dialogs::FileRequest request{QStringLiteral("另存为") + codec::name(encoding) +
                                      QStringLiteral("编码"),
                                  QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),
-                                 sep < 0 ? program.folder() : m.CurrentFile.left(sep + 1)};
+                                 sep < 0 ? f.shared.folder() : m.CurrentFile.left(sep + 1)};
     request.defaultSuffix = QStringLiteral("txt");
     const std::optional<QString> chosen = dialogs.saveFile(&f, request);
     if (!chosen)

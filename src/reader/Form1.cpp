@@ -1,8 +1,6 @@
 // Building the reader window, its keys and hiding, drops and hand-overs, layout and closing.
 #include "Form1.h"
 
-#include "app/Lifecycle.h"
-#include "app/Program.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/ModalWindows.h"
@@ -21,18 +19,12 @@
 #include "reader/KeptCopyBar.h"
 #include "reader/NextFile.h"
 #include "reader/Paging.h"
+#include "reader/ReaderHost.h"
+#include "reader/SafeReadingPanel.h"
 #include "reader/StartPage.h"
-#include "safe_reading/BossKey.h"
-#include "safe_reading/SafeReading.h"
-#include "safe_reading/SafeReadingPanel.h"
 #include "shell/AppIcon.h"
 #include "shell/Rules.h"
-#include "text_manager/TextOperations.h"
-#include "tools/AboutBox.h"
-#include "tools/Frmclosesceen.h"
-#include "tools/Frmoption.h"
-#include "tools/RestReminder.h"
-#include "tools/WebLinks.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QActionGroup>
@@ -49,7 +41,7 @@
 
 using appearance::twips;
 
-Form1::Form1(Program& program) : program_(program) {
+Form1::Form1(Shared& shared, ReaderHost& host) : shared(shared), host_(host) {
     setWindowTitle(QStringLiteral("个人"));
     Image1 = builtInIcon();
     resize(twips(10095), twips(6735));
@@ -79,80 +71,67 @@ QWidget* Form1::readingKeys() const {
 void Form1::connectCommands() {
     for (DocumentView* view : {Text1, text12}) {
         connect(view, &DocumentView::change, this, [this] {
-            program_.m.TextDirty = true;
+            shared.m.TextDirty = true;
             showUnsaved();
         });
-        connect(view, &DocumentView::edited, this, [this](qsizetype at, qsizetype removed,
-                                                          qsizetype inserted) {
-            bookmark_commands::FollowEdit(program_, int(at), int(removed), int(inserted));
-        });
+        connect(view, &DocumentView::edited, this,
+                [this](qsizetype at, qsizetype removed, qsizetype inserted) {
+                    bookmark_commands::FollowEdit(*this, int(at), int(removed), int(inserted));
+                });
         connect(view, &DocumentView::filesDropped, this, &Form1::openDropped);
-        connect(view, &DocumentView::readBrokenOff, this, [this] { loader::ReadBrokenOff(program_); });
+        connect(view, &DocumentView::readBrokenOff, this, [this] { loader::ReadBrokenOff(*this); });
         connect(view, &DocumentView::dblClick, this, &Form1::minimise);
         view->installEventFilter(this); // its keys, before the view carries them out
     }
-    connect(keptCopyBar, &KeptCopyBar::restoreClicked, this, [this] { kept_copy::Restore(program_); });
-    connect(keptCopyBar, &KeptCopyBar::compareClicked, this, [this] { kept_copy::Compare(program_); });
-    connect(keptCopyBar, &KeptCopyBar::discardClicked, this, [this] { kept_copy::Discard(program_); });
+    connect(keptCopyBar, &KeptCopyBar::restoreClicked, this, [this] { kept_copy::Restore(*this); });
+    connect(keptCopyBar, &KeptCopyBar::compareClicked, this, [this] { kept_copy::Compare(*this); });
+    connect(keptCopyBar, &KeptCopyBar::discardClicked, this, [this] { kept_copy::Discard(*this); });
     connect(startPage, &StartPage::filesDropped, this, &Form1::openDropped);
     for (DocumentView* view : {Text1, text12})
         connect(view, &DocumentView::change, startPage, &StartPage::refreshSoon);
     connect(Lishiq, &QAction::triggered, startPage, &StartPage::refreshSoon);
     connect(MUNexit, &QAction::triggered, this, &Form1::close);
-    connect(open, &QAction::triggered, this, [this] { loader::OpenCommand(program_); });
-    connect(about, &QAction::triggered, this, [this] { loader::ShowHelp(program_); });
-    connect(Nextstr, &QAction::triggered, this,
-            [this] { next_file::StepNumberedFile(program_, +1); });
+    connect(open, &QAction::triggered, this, [this] { loader::OpenCommand(*this); });
+    connect(about, &QAction::triggered, this, [this] { loader::ShowHelp(*this); });
+    connect(Nextstr, &QAction::triggered, this, [this] { next_file::StepNumberedFile(*this, +1); });
     connect(Lishi, &MenuArray::clicked, this,
-            [this](int index) { history::OpenEntry(program_, index); });
-    connect(Lishiq, &QAction::triggered, this, [this] { history::ClearHistory(program_); });
-    connect(Command1, &QPushButton::clicked, this, [this] { paging::PageDown(program_); });
-    connect(Command2, &QPushButton::clicked, this, [this] { paging::PageUp(program_); });
+            [this](int index) { history::OpenEntry(*this, index); });
+    connect(Lishiq, &QAction::triggered, this, [this] { history::ClearHistory(*this); });
+    connect(Command1, &QPushButton::clicked, this, [this] { paging::PageDown(*this); });
+    connect(Command2, &QPushButton::clicked, this, [this] { paging::PageUp(*this); });
     for (QWidget* hovered : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
                              Text1->viewport(), text12->viewport()}) {
         hovered->setMouseTracking(true);
         hovered->installEventFilter(this);
     }
-    connect(Save, &QAction::triggered, this, [this] { editing::Save(program_); });
-    connect(Timer4, &VbTimer::tick, this, [this] { rest_reminder::Tick(program_); });
-    for (int i = 0; i < int(Manufindx.size()); ++i)
-        connect(Manufindx[i], &QAction::triggered, this,
-                [this, i] { web_links::Open(program_, i); });
-    connect(ManuMYsite, &QAction::triggered, this, [this] { about_box::Show(program_); });
-    connect(Manufind, &QAction::triggered, this, [this] { program_.frmfind().showFind(); });
-    connect(Manutihuan, &QAction::triggered, this, [this] { program_.frmfind().showReplace(); });
-    connect(frm2, &QAction::triggered, this, [this] { text_ops::OpenTextManager(program_); });
-    connect(Manuoption, &QAction::triggered, this,
-            [this] { program_.frmoption().showWithState(); });
-    connect(Manuclosesceen, &QAction::triggered, this, [this] {
-        program_.frmclosesceen().show();
-        hide();
-    });
-    connect(Timer1, &VbTimer::tick, this, [this] { editing::AutoSaveTick(program_); });
-    const std::pair<QAction*, void (*)(Program&)> editCommands[] = {
+    connect(Save, &QAction::triggered, this, [this] { editing::Save(*this); });
+    connect(Manufind, &QAction::triggered, this, [this] { findDialog().showFind(); });
+    connect(Manutihuan, &QAction::triggered, this, [this] { findDialog().showReplace(); });
+    connect(Timer1, &VbTimer::tick, this, [this] { editing::AutoSaveTick(*this); });
+    const std::pair<QAction*, void (*)(Form1&)> editCommands[] = {
         {Undo, editing::Undo}, {x, editing::Cut},      {Copy, editing::Copy},
         {ZHT, editing::Paste}, {Del, editing::Delete}, {QIKONG, editing::Clear}};
     for (const auto& [item, command] : editCommands)
-        connect(item, &QAction::triggered, this, [this, command = command] { command(program_); });
-    connect(ZFSIZE, &QAction::triggered, this, [this] { format::ChangeFontSize(program_, +3); });
-    connect(Xfsize, &QAction::triggered, this, [this] { format::ChangeFontSize(program_, -3); });
+        connect(item, &QAction::triggered, this, [this, command = command] { command(*this); });
+    connect(ZFSIZE, &QAction::triggered, this, [this] { format::ChangeFontSize(*this, +3); });
+    connect(Xfsize, &QAction::triggered, this, [this] { format::ChangeFontSize(*this, -3); });
     connect(Fcuti, &QAction::triggered, this,
-            [this](bool checked) { format::SetBold(program_, checked); });
-    connect(Fcolor, &QAction::triggered, this, [this] { format::ChooseTextColor(program_); });
-    connect(Bcolor, &QAction::triggered, this, [this] { format::ChooseBackColor(program_); });
-    connect(Bianma, &QMenu::aboutToShow, this, [this] { encoding_menu::ShowChecks(program_); });
+            [this](bool checked) { format::SetBold(*this, checked); });
+    connect(Fcolor, &QAction::triggered, this, [this] { format::ChooseTextColor(*this); });
+    connect(Bcolor, &QAction::triggered, this, [this] { format::ChooseBackColor(*this); });
+    connect(Bianma, &QMenu::aboutToShow, this, [this] { encoding_menu::ShowChecks(*this); });
     for (size_t i = 0; i < Bianmax.size(); ++i)
         connect(Bianmax[i], &QAction::triggered, this,
-                [this, i] { encoding_menu::Choose(program_, codec::kEncodings[i]); });
+                [this, i] { encoding_menu::Choose(*this, codec::kEncodings[i]); });
     for (size_t i = 0; i < saveCopyIn.size(); ++i)
         connect(saveCopyIn[i], &QAction::triggered, this,
-                [this, i] { encoding_menu::SaveCopy(program_, codec::kEncodings[i]); });
-    connect(&program_.platform.tray, &Tray::leftClicked, this, &Form1::restore);
-    connect(&program_.platform.tray, &Tray::vanished, this, [this] {
-        if (!program_.bossKey().concealed()) // the boss key brings it back, reachable
+                [this, i] { encoding_menu::SaveCopy(*this, codec::kEncodings[i]); });
+    connect(&shared.platform.tray, &Tray::leftClicked, this, &Form1::restore);
+    connect(&shared.platform.tray, &Tray::vanished, this, [this] {
+        if (!host_.concealed()) // the boss key brings it back, reachable
             keepReachable();
     });
-    connect(&program_.platform.sessionEnd, &SessionEnd::ending, this, &Form1::endSession);
+    connect(&shared.platform.sessionEnd, &SessionEnd::ending, this, &Form1::endSession);
 }
 
 void Form1::endSession() {
@@ -164,17 +143,17 @@ void Form1::endSession() {
         QTimer::singleShot(0, this, &Form1::endSession);
         return;
     }
-    lifecycle::EndSession(program_);
+    host_.endSession();
     unloaded_ = true;
     emit unloaded();
 }
 
 bool Form1::viewKeyPress(const QKeyEvent* event) {
     const int keyCode = vb::keyCode(event);
-    if (program_.m.ArrowKeyNextFile && !editingEnabled() &&
+    if (shared.m.ArrowKeyNextFile && !editingEnabled() &&
         (keyCode == vb::kRight || keyCode == vb::kLeft)) {
         // Spent here: carried out, it would move the caret of the document just opened.
-        next_file::StepNumberedFile(program_, keyCode == vb::kRight ? +1 : -1);
+        next_file::StepNumberedFile(*this, keyCode == vb::kRight ? +1 : -1);
         return true;
     }
     minimiseKeyPress(event);
@@ -199,15 +178,16 @@ void Form1::minimiseKeyRelease(const QKeyEvent* event) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == centralWidget() && event->type() == QEvent::Resize) ||
-        (watched == keptCopyBar && (event->type() == QEvent::Show || event->type() == QEvent::Hide)))
+        (watched == keptCopyBar &&
+         (event->type() == QEvent::Show || event->type() == QEvent::Hide)))
         layoutClientArea(); // the status line or the bar above the text came or went
     const bool inView = watched == Text1 || watched == text12;
     switch (event->type()) {
     case QEvent::MouseMove:
         if (watched == Command1 || watched == Command2)
-            paging::Raise(program_, static_cast<QPushButton*>(watched));
+            paging::Raise(*this, static_cast<QPushButton*>(watched));
         else
-            paging::Collapse(program_);
+            paging::Collapse(*this);
         break;
     case QEvent::MouseButtonPress:
         shiftTap_.interrupt(); // Shift+click selects
@@ -246,9 +226,9 @@ void Form1::minimise() {
     // A minimised reader hides in the notification area; going there directly spares a
     // round trip through the window manager's iconic state, whose late news could hide
     // the window again right after the tray brought it back.
-    if (program_.platform.tray.available())
+    if (shared.platform.tray.available())
         hideToTray();
-    else if (!(stowedAway_ = program_.platform.windows.stowAway(winId())))
+    else if (!(stowedAway_ = shared.platform.windows.stowAway(winId())))
         setWindowState(windowState() | Qt::WindowMinimized);
 }
 
@@ -258,7 +238,7 @@ void Form1::hideToTray() {
     hiddenWithReader_.clear();
     const auto own = [this](const QWidget* w) {
         // The find dialog has no owner: it stays above every window, as designed.
-        return w->parentWidget() == this || (program_.frmfindLoaded() && w == &program_.frmfind());
+        return w->parentWidget() == this || (findDialogLoaded() && w == findDialog_);
     };
     for (QWidget* w : QApplication::topLevelWidgets())
         if (own(w) && w->isVisible() && !w->isModal()) {
@@ -269,9 +249,9 @@ void Form1::hideToTray() {
 }
 
 void Form1::keepReachable() {
-    if (program_.platform.tray.available())
+    if (shared.platform.tray.available())
         return;
-    program_.platform.windows.keepOffTaskbar(winId(), false);
+    shared.platform.windows.keepOffTaskbar(winId(), false);
     if (isHidden())
         showMinimized();
 }
@@ -361,7 +341,7 @@ void Form1::buildClientArea() {
         b->setFont(pageFont);
         b->resize(twips(1335), twips(615));
     }
-    startPage = new StartPage(program_, *this, client); // above the paging buttons
+    startPage = new StartPage(*this, client); // above the paging buttons
     startPage->hide();
     Frame2 = new SafeReadingPanel(client);
     keptCopyBar = new KeptCopyBar(client);
@@ -401,7 +381,7 @@ void Form1::setEditingEnabled(bool enabled) {
 
 void Form1::restore() {
     if (std::exchange(stowedAway_, false))
-        program_.platform.windows.bringBack(winId());
+        shared.platform.windows.bringBack(winId());
     setWindowState(windowState() & ~Qt::WindowMinimized);
     showNormal();
     for (const QPointer<QWidget>& w : std::exchange(hiddenWithReader_, {}))
@@ -413,7 +393,7 @@ void Form1::restore() {
     startPage->refresh(); // it may not have heard yet of a document just opened
     // During a reading the panel's "停止" takes Space, as the user expects there; else the
     // keys page the document (or choose a book of the start page) at once, without a click.
-    if (program_.safeReading().inProgress() && !Frame2->isHidden())
+    if (host_.safeReadingInProgress() && !Frame2->isHidden())
         Frame2->Command4->setFocus();
     else
         readingKeys()->setFocus();
@@ -421,7 +401,7 @@ void Form1::restore() {
 
 void Form1::openDropped(const QStringList& paths) {
     for (const QString& path : paths)
-        if (!loader::LoadDocument(program_, rules::trimBlanks(path)))
+        if (!loader::LoadDocument(*this, rules::trimBlanks(path)))
             break; // the changed text was kept: the rest is not opened
 }
 
@@ -449,7 +429,7 @@ void Form1::openWhenAnswered(const QString& path) {
 bool Form1::unload() {
     if (unloaded_)
         return true;
-    unloaded_ = lifecycle::Unload(program_);
+    unloaded_ = host_.unload();
     if (unloaded_)
         emit unloaded();
     return unloaded_;
@@ -469,15 +449,15 @@ void Form1::changeEvent(QEvent* event) {
 
     // A minimised reader hides in the notification area, where there is one to come back from.
     if (event->type() == QEvent::WindowStateChange && isMinimized() &&
-        program_.platform.tray.available())
+        shared.platform.tray.available())
         hideToTray();
 }
 
 void Form1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The way back is the notification-area icon; without one the taskbar must stay.
-    if (program_.platform.tray.available())
-        program_.platform.windows.keepOffTaskbar(winId(), true);
+    if (shared.platform.tray.available())
+        shared.platform.windows.keepOffTaskbar(winId(), true);
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {

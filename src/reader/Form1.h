@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Jumps.h"
-#include "ShiftTap.h"
 #include "platform/codec/Encoding.h"
+#include "ShiftTap.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -11,7 +11,9 @@
 
 #include <array>
 
-class Program;
+class Shared;
+class ReaderHost;
+class Frmfind;
 class BackupCopy;
 class ChapterIndex;
 class ChapterRuleDialog;
@@ -35,11 +37,14 @@ class StartPage;
 class VbTimer;
 
 // The reader window: the two document views, the menu bar, the paging buttons and the
-// safe-reading panel. Start-up and shut-down run in app/Lifecycle.
+// safe-reading panel. Closing it, and the end of the desktop session, go to its host, which
+// holds the other windows.
 class Form1 final : public QMainWindow {
     Q_OBJECT
   public:
-    explicit Form1(Program& program);
+    Form1(Shared& shared, ReaderHost& host);
+
+    Shared& shared;
 
     // Closes the window as its close box does; false when the user kept it open.
     bool unload();
@@ -52,10 +57,10 @@ class Form1 final : public QMainWindow {
     QPushButton* Command2; // "上一页"
     SafeReadingPanel* Frame2;
     StartPage* startPage; // over the views while no document is open
-    VbTimer* Timer1; // auto-save, every minute
-    VbTimer* Timer2; // safe-reading step
-    VbTimer* Timer3; // five-second capture of a chosen window
-    VbTimer* Timer4; // rest reminder, every minute
+    VbTimer* Timer1;      // auto-save, every minute
+    VbTimer* Timer2;      // safe-reading step
+    VbTimer* Timer3;      // five-second capture of a chosen window
+    VbTimer* Timer4;      // rest reminder, every minute
     int AutoSaveTicks = 0;
     BackupCopy* backupCopy; // what the auto-save writes
 
@@ -104,7 +109,7 @@ class Form1 final : public QMainWindow {
     // Reading comfort beyond the original menus.
     QAction* findNext;     // F3, in the Edit menu
     QAction* findPrevious; // Shift+F3
-    QMenu* themeMenu;  // "主题", in the Format menu
+    QMenu* themeMenu;      // "主题", in the Format menu
     std::array<QAction*, 3> themeItems;
     QMenu* marginMenu;           // "页边距"
     QMenu* lineSpacingMenu;      // "行距"
@@ -142,6 +147,10 @@ class Form1 final : public QMainWindow {
     ChapterRuleDialog& chapterRuleDialog();
     JumpDialog& jumpDialog();
     ReadAloudDialog& readAloudDialog();
+    // "查找", made when first shown; the reader's keys F3 and Shift+F3 work through it.
+    Frmfind& findDialog();
+    bool findDialogLoaded() const { return !findDialog_.isNull(); }
+    void unloadFindDialog();
     // A place of this book shown at the top of the page, the page left kept for "跳回".
     void jumpTo(int offset);
 
@@ -171,6 +180,11 @@ class Form1 final : public QMainWindow {
   signals:
     // The shut-down went through: no window of the program is left.
     void unloaded();
+    // The user changed the views' look: the text bar follows.
+    void fontSizeChosen(double points);
+    void boldChosen(bool bold);
+    void textColorChosen(int color);
+    void backColorChosen(int color);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -205,7 +219,7 @@ class Form1 final : public QMainWindow {
 
     void endSession(); // the desktop session ends, or the system asks the program to stop
 
-    Program& program_;
+    ReaderHost& host_;
     bool unloaded_ = false;
     bool stowedAway_ = false;
     JumpList* chapterListWindow_ = nullptr;
@@ -213,6 +227,7 @@ class Form1 final : public QMainWindow {
     ChapterRuleDialog* chapterRuleDialog_ = nullptr;
     JumpDialog* jumpDialog_ = nullptr;
     ReadAloudDialog* readAloudDialog_ = nullptr;
+    QPointer<Frmfind> findDialog_; // unowned, above every window; unloaded with the others
     Jumps jumps_;
     QList<QPointer<QWidget>> hiddenWithReader_;
     ShiftTap shiftTap_;

@@ -2,7 +2,6 @@
 // full screen, and the shortcuts readers reach for first.
 #include "Form1.h"
 
-#include "app/Program.h"
 #include "AutoScroll.h"
 #include "book/ChapterRules.h"
 #include "book/JumpTarget.h"
@@ -22,17 +21,18 @@
 #include "ReadAloudDialog.h"
 #include "shell/Messages.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "StatusLine.h"
 #include "Themes.h"
 #include "view/DocumentView.h"
 #include "WindowPlace.h"
 
+#include <functional>
 #include <QActionGroup>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolTip>
-#include <functional>
 
 void Form1::buildComfortMenus() {
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -130,19 +130,19 @@ void Form1::buildPageLookMenus() {
     marginMenu = choiceMenu(
         FONTA, QStringLiteral("页边距"), page_look::marginChoices(),
         [this] { return double(Text1->pageMargins()); },
-        [this](double v) { page_look::SetMargins(program_, int(v)); });
+        [this](double v) { page_look::SetMargins(*this, int(v)); });
     lineSpacingMenu = choiceMenu(
         FONTA, QStringLiteral("行距"), page_look::lineSpacingChoices(),
         [this] { return Text1->lineSpacing(); },
-        [this](double v) { page_look::SetLineSpacing(program_, v); });
+        [this](double v) { page_look::SetLineSpacing(*this, v); });
     paragraphSpacingMenu = choiceMenu(
         FONTA, QStringLiteral("段距"), page_look::paragraphSpacingChoices(),
         [this] { return double(Text1->paragraphSpacing()); },
-        [this](double v) { page_look::SetParagraphSpacing(program_, int(v)); });
+        [this](double v) { page_look::SetParagraphSpacing(*this, int(v)); });
     maxLineWidthMenu = choiceMenu(
         FONTA, QStringLiteral("最大行宽"), page_look::maxLineCharsChoices(),
         [this] { return double(Text1->maxLineChars()); },
-        [this](double v) { page_look::SetMaxLineChars(program_, int(v)); });
+        [this](double v) { page_look::SetMaxLineChars(*this, int(v)); });
     // Filled when opened: the families installed then, the one in use checked.
     fontFamilyMenu = FONTA->addMenu(QStringLiteral("字体"));
     connect(fontFamilyMenu, &QMenu::aboutToShow, this, [this] {
@@ -154,7 +154,7 @@ void Form1::buildPageLookMenus() {
             item->setChecked(family == Text1->font().family());
             group->addAction(item);
             connect(item, &QAction::triggered, this,
-                    [this, family] { page_look::SetFontFamily(program_, family); });
+                    [this, family] { page_look::SetFontFamily(*this, family); });
         }
     });
 }
@@ -163,20 +163,19 @@ void Form1::connectComfortCommands() {
     Chapters = new ChapterIndex(
         Text1, text12,
         [this] {
-            return chapter_rules::ruleFor(program_.extra(),
-                                          rules::trimBlanks(program_.m.CurrentFile));
+            return chapter_rules::ruleFor(shared.extra(), rules::trimBlanks(shared.m.CurrentFile));
         },
         this);
-    statusLine = new StatusLine(program_, *this);
+    statusLine = new StatusLine(*this);
     connectAutoScroll();
     connectReadAloud();
     statusLineItem->setChecked(statusLine->shown());
-    positionKeeper = new PositionKeeper(program_, this);
-    resumeCaret->setChecked(program_.extra().value(loader::kResumeCaretKey, true).toBool());
+    positionKeeper = new PositionKeeper(*this, this);
+    resumeCaret->setChecked(shared.extra().value(loader::kResumeCaretKey, true).toBool());
 
     for (QAction* item : {findNext, findPrevious})
         connect(item, &QAction::triggered, this, [this, item] {
-            Frmfind& find = program_.frmfind();
+            Frmfind& find = findDialog();
             if (find.Text1->text().trimmed().isEmpty())
                 find.showFind(); // nothing to look for yet
             else if (item == findNext)
@@ -186,30 +185,30 @@ void Form1::connectComfortCommands() {
         });
     for (size_t i = 0; i < themeItems.size(); ++i)
         connect(themeItems[i], &QAction::triggered, this,
-                [this, i] { themes::Apply(program_, themes::all()[i]); });
+                [this, i] { themes::Apply(*this, themes::all()[i]); });
     connect(statusLineItem, &QAction::toggled, statusLine, &StatusLine::setShown);
     connect(fullScreen, &QAction::triggered, this,
-            [this](bool on) { window_place::SetFullScreen(program_, on); });
+            [this](bool on) { window_place::SetFullScreen(*this, on); });
     immersive = new Immersive(
-        *this, [this](bool on) { window_place::SetFullScreen(program_, on); },
+        *this, [this](bool on) { window_place::SetFullScreen(*this, on); },
         {Command1, Command2}, {Text1, text12});
     connect(immersiveItem, &QAction::triggered, immersive, &Immersive::setOn);
     connect(immersive, &Immersive::changed, immersiveItem, &QAction::setChecked);
     connect(chapterList, &QAction::triggered, this,
-            [this] { chapter_commands::ShowList(program_); });
+            [this] { chapter_commands::ShowList(*this); });
     connect(chapterRules, &QAction::triggered, this,
             [this] { chapterRuleDialog().showForBook(); });
     connect(previousChapter, &QAction::triggered, this,
-            [this] { chapter_commands::Previous(program_); });
-    connect(nextChapter, &QAction::triggered, this, [this] { chapter_commands::Next(program_); });
-    connect(addBookmark, &QAction::triggered, this, [this] { bookmark_commands::Add(program_); });
+            [this] { chapter_commands::Previous(*this); });
+    connect(nextChapter, &QAction::triggered, this, [this] { chapter_commands::Next(*this); });
+    connect(addBookmark, &QAction::triggered, this, [this] { bookmark_commands::Add(*this); });
     connect(bookmarkList, &QAction::triggered, this,
-            [this] { bookmark_commands::ShowList(program_); });
+            [this] { bookmark_commands::ShowList(*this); });
     connect(jumpItem, &QAction::triggered, this, [this] { jumpDialog().ask(); });
     connect(jumpBackItem, &QAction::triggered, this,
-            [this] { jumps_.back(*activeView(), program_.m.CurrentFile); });
+            [this] { jumps_.back(*activeView(), shared.m.CurrentFile); });
     connect(resumeCaret, &QAction::toggled, this,
-            [this](bool on) { program_.extra().setValue(loader::kResumeCaretKey, on); });
+            [this](bool on) { shared.extra().setValue(loader::kResumeCaretKey, on); });
 }
 
 namespace {
@@ -237,7 +236,17 @@ JumpList& Form1::chapterListWindow() {
 }
 
 void Form1::jumpTo(int offset) {
-    jumps_.jump(*activeView(), program_.m.CurrentFile, offset);
+    jumps_.jump(*activeView(), shared.m.CurrentFile, offset);
+}
+
+Frmfind& Form1::findDialog() {
+    if (!findDialog_)
+        findDialog_ = new Frmfind(*this);
+    return *findDialog_;
+}
+
+void Form1::unloadFindDialog() {
+    delete findDialog_;
 }
 
 JumpDialog& Form1::jumpDialog() {
@@ -263,11 +272,11 @@ JumpDialog& Form1::jumpDialog() {
 
 ChapterRuleDialog& Form1::chapterRuleDialog() {
     if (!chapterRuleDialog_) {
-        chapterRuleDialog_ = new ChapterRuleDialog(program_, this);
+        chapterRuleDialog_ = new ChapterRuleDialog(*this, this);
         // An open list shows the headings of the rule just chosen.
         connect(chapterRuleDialog_, &ChapterRuleDialog::ruleChanged, this, [this] {
             if (chapterListWindow_ && chapterListWindow_->isVisible())
-                chapter_commands::ShowList(program_);
+                chapter_commands::ShowList(*this);
         });
     }
     return *chapterRuleDialog_;
@@ -277,15 +286,15 @@ JumpList& Form1::bookmarkListWindow() {
     if (!bookmarkListWindow_) {
         bookmarkListWindow_ = makeJumpList(*this, QStringLiteral("书签"), true);
         connect(bookmarkListWindow_, &JumpList::removeRequested, this,
-                [this](int index) { bookmark_commands::Remove(program_, index); });
+                [this](int index) { bookmark_commands::Remove(*this, index); });
     }
     return *bookmarkListWindow_;
 }
 
 void Form1::connectAutoScroll() {
     autoScroll = new AutoScroll(
-        program_.extra(), [this] { return activeView(); },
-        [this] { return next_file::ReadOnIntoNext(program_); }, this);
+        shared.extra(), [this] { return activeView(); },
+        [this] { return next_file::ReadOnIntoNext(*this); }, this);
     for (DocumentView* view : {Text1, text12})
         autoScroll->watch(view);
     (autoScroll->mode() == AutoScroll::Mode::Smooth ? smoothScrollItem : pageTurnItem)
@@ -310,15 +319,15 @@ void Form1::connectAutoScroll() {
 
 void Form1::connectReadAloud() {
     readAloud = new ReadAloud(
-        program_.platform.speaker, program_.extra(), [this] { return activeView(); },
-        [this] { return next_file::ReadOnIntoNext(program_); }, this);
+        shared.platform.speaker, shared.extra(), [this] { return activeView(); },
+        [this] { return next_file::ReadOnIntoNext(*this); }, this);
     for (DocumentView* view : {Text1, text12})
         readAloud->watch(view);
     connect(readAloudItem, &QAction::triggered, readAloud, &ReadAloud::setRunning);
     connect(readAloud, &ReadAloud::runningChanged, readAloudItem, &QAction::setChecked);
     // Said, never silent: what to install, or why the voice stopped.
     connect(readAloud, &ReadAloud::cannotRead, this, [this](const QString& why) {
-        program_.platform.dialogs.message(this, notice(why));
+        shared.platform.dialogs.message(this, notice(why));
     });
     connect(readAloudSettingsItem, &QAction::triggered, this,
             [this] { readAloudDialog().showWithSettings(); });

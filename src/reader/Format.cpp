@@ -1,12 +1,11 @@
 // Applying font size, bold and colours to both views and every box that shows text.
 #include "Format.h"
 
-#include "app/Program.h"
 #include "Form1.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbControls.h"
-#include "safe_reading/Form3.h"
-#include "safe_reading/SafeReadingPanel.h"
+#include "reader/SafeReadingPanel.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QAction>
@@ -21,55 +20,48 @@ void colorBoxes(Form1& f, QPalette::ColorRole role, int color) {
 }
 
 // The text bar and the safe-reading panel's boxes show text in the reader's colour.
-void colorOtherSurfaces(Program& program, int color) {
-    Form3& bar = program.form3();
-    Form3::setTextColor({bar.Label1, bar.Label2, bar.Label3, bar.Label4}, color);
-    colorBoxes(program.form1(), QPalette::Text, color);
+void colorOtherSurfaces(Form1& f, int color) {
+    emit f.textColorChosen(color);
+    colorBoxes(f, QPalette::Text, color);
 }
 
 } // namespace
 
-void ChangeFontSize(Program& program, double step) {
-    Form1& f = program.form1();
+void ChangeFontSize(Form1& f, double step) {
     f.Text1->setFontSize(f.Text1->fontSize() + step); // a size the view refuses leaves it
     f.text12->setFontSize(f.text12->fontSize() + step);
-    Form3& bar = program.form3();
-    Form3::setFontSize({bar.Label2, bar.Label1, bar.Label3}, f.Text1->fontSize());
+    emit f.fontSizeChosen(f.Text1->fontSize());
 }
 
-void SetBold(Program& program, bool bold) {
-    Form1& f = program.form1();
+void SetBold(Form1& f, bool bold) {
     f.Fcuti->setChecked(bold);
     f.Text1->setBold(bold);
     f.text12->setBold(bold);
-    Form3& bar = program.form3();
-    Form3::setBold({bar.Label1, bar.Label2, bar.Label3}, bold);
+    emit f.boldChosen(bold);
 }
 
-void ChooseTextColor(Program& program) {
+void ChooseTextColor(Form1& form1) {
     // Both views: a large novel's whole text takes the colour, and Text1's is the one saved.
-    if (const std::optional<int> color = program.platform.dialogs.chooseColor(&program.form1()))
-        SetTextColor(program, *color);
+    if (const std::optional<int> color = form1.shared.platform.dialogs.chooseColor(&form1))
+        SetTextColor(form1, *color);
 }
 
-void ChooseBackColor(Program& program) {
-    if (const std::optional<int> color = program.platform.dialogs.chooseColor(&program.form1()))
-        SetBackColor(program, *color);
+void ChooseBackColor(Form1& form1) {
+    if (const std::optional<int> color = form1.shared.platform.dialogs.chooseColor(&form1))
+        SetBackColor(form1, *color);
 }
 
-void SetTextColor(Program& program, int color) {
-    Form1& f = program.form1();
+void SetTextColor(Form1& f, int color) {
     f.Text1->setForeColor(color);
     f.text12->setForeColor(color);
-    colorOtherSurfaces(program, color);
+    colorOtherSurfaces(f, color);
 }
 
-void SetBackColor(Program& program, int color) {
-    Form1& f = program.form1();
+void SetBackColor(Form1& f, int color) {
     f.Text1->setBackColor(color);
     f.text12->setBackColor(color);
     colorBoxes(f, QPalette::Base, color);
-    program.form3().setBackColor(color);
+    emit f.backColorChosen(color);
 }
 
 } // namespace format

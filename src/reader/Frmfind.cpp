@@ -1,13 +1,13 @@
 // Finding either way with one wrap, listing every match, replacing one or all, showing the hit.
 #include "Frmfind.h"
 
-#include "app/Program.h"
 #include "book/TextSearch.h"
 #include "ChapterIndex.h"
 #include "FindResults.h"
 #include "Form1.h"
 #include "platform/controls/Appearance.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QCheckBox>
@@ -30,11 +30,11 @@ constexpr int kMostScrolled = 400; // lines, when moving a match out from under 
 
 } // namespace
 
-Frmfind::Frmfind(Program& program)
+Frmfind::Frmfind(Form1& form1)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      program_(program), results_(new FindResults(this)) {
+      form1_(form1), results_(new FindResults(this)) {
     setWindowTitle(QStringLiteral("查找"));
-    setWindowIcon(program.form1().windowIcon());
+    setWindowIcon(form1.windowIcon());
     resize(twips(6195), twips(2250));
     Label1 = new QLabel(QStringLiteral("查找内容(&N)："), this);
     Label1->move(twips(240), twips(360));
@@ -70,9 +70,9 @@ Frmfind::Frmfind(Program& program)
     for (QLabel* l : {Label1, Label2})
         l->installEventFilter(this);
     // F3 and Shift+F3 find here as in the reader.
-    addActions({program.form1().findNext, program.form1().findPrevious});
+    addActions({form1.findNext, form1.findPrevious});
     connect(Results, &QListView::clicked, this, [this](const QModelIndex& index) {
-        showMatch(program_.form1().activeView(), index.data(FindResults::kOffsetRole).toInt(),
+        showMatch(form1_.activeView(), index.data(FindResults::kOffsetRole).toInt(),
                   int(results_->wantedLength()));
     });
     connect(Results, &QListView::activated, Results, &QListView::clicked);
@@ -81,7 +81,7 @@ Frmfind::Frmfind(Program& program)
                             : QStringLiteral("已找到 %1 处…").arg(count));
     });
     // Offsets listed in a text that changed would point beside the words.
-    for (DocumentView* view : {program.form1().Text1, program.form1().text12})
+    for (DocumentView* view : {form1.Text1, form1.text12})
         connect(view, &DocumentView::change, this, [this] {
             results_->clear();
             listed_.clear();
@@ -110,7 +110,7 @@ void Frmfind::showFind() {
 }
 
 void Frmfind::showReplace() {
-    Text1->setText(program_.form1().activeView()->selText());
+    Text1->setText(form1_.activeView()->selText());
     showLayout(true);
 }
 
@@ -156,7 +156,7 @@ void Frmfind::findPrevious() {
 }
 
 bool Frmfind::find(bool forward) {
-    DocumentView* view = program_.form1().activeView();
+    DocumentView* view = form1_.activeView();
     const QString word = wanted();
     if (word.isEmpty())
         return false;
@@ -180,7 +180,7 @@ void Frmfind::say(const QString& note) {
     if (isVisible())
         return;
     // F3 with the dialog closed: the note shows over the text until a search says nothing.
-    DocumentView* view = program_.form1().activeView();
+    DocumentView* view = form1_.activeView();
     if (note.isEmpty())
         QToolTip::hideText();
     else
@@ -230,8 +230,9 @@ void Frmfind::keepClearOfDialog(DocumentView* view, int at, int length) {
     box = matchBox();
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     const int below = box.bottom() + 1 + twips(200);
-    move(x(), below + dialog.height() <= screen.bottom() ? below
-                                                          : box.top() - twips(200) - dialog.height());
+    move(x(), below + dialog.height() <= screen.bottom()
+                  ? below
+                  : box.top() - twips(200) - dialog.height());
 }
 
 void Frmfind::listMatches() {
@@ -240,14 +241,14 @@ void Frmfind::listMatches() {
     if (word.isEmpty() || key == listed_)
         return;
     listed_ = key;
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     DocumentView* view = f.activeView();
     results_->search(text_search::AllMatches(view->text(), word, caseSensitivity()),
                      f.Chapters->of(view));
 }
 
 void Frmfind::replaceOne() {
-    DocumentView* view = program_.form1().activeView();
+    DocumentView* view = form1_.activeView();
     if (view->locked())
         return;
     const QString word = wanted();
@@ -257,7 +258,7 @@ void Frmfind::replaceOne() {
 }
 
 void Frmfind::replaceAll() {
-    DocumentView* view = program_.form1().activeView();
+    DocumentView* view = form1_.activeView();
     const QString word = wanted();
     if (view->locked() || word.isEmpty())
         return;

@@ -5,7 +5,7 @@
 
 class DocumentView;
 class FindResults;
-class Program;
+class Form1;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -17,7 +17,7 @@ class QPushButton;
 class Frmfind final : public QDialog {
     Q_OBJECT
   public:
-    explicit Frmfind(Program& program);
+    explicit Frmfind(Form1& form1);
 
     QLabel* Label1;
     QLineEdit* Text1; // find what
@@ -54,7 +54,7 @@ class Frmfind final : public QDialog {
     void showMatch(DocumentView* view, int at, int length);
     void keepClearOfDialog(DocumentView* view, int at, int length);
 
-    Program& program_;
+    Form1& form1_;
     FindResults* results_;
     QString listed_; // the text the list holds matches of; "" when it holds none
 };

@@ -1,8 +1,6 @@
 // Writing and reading Lishi.ly, the recent-files menu entries, and each book's caret.
 #include "History.h"
 
-#include "app/Program.h"
-#include "app/SettingsStore.h"
 #include "book/DocumentFile.h"
 #include "book/HistoryFile.h"
 #include "DocumentLoader.h"
@@ -13,9 +11,11 @@
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbControls.h"
 #include "platform/FileSystem.h"
+#include "reader/SettingsStore.h"
 #include "ReadingPlace.h"
 #include "ReadingProgress.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QAction>
@@ -60,33 +60,32 @@ int entryOf(const MenuArray& menu, const QString& path) {
 
 } // namespace
 
-fs::Failure SaveHistory(Program& program) {
-    Form1& f = program.form1();
+fs::Failure SaveHistory(Form1& f) {
     MenuArray& menu = *f.Lishi;
     const int caret = reading_place::Position(*f.activeView());
-    const QString current = rules::trimBlanks(program.m.CurrentFile);
+    const QString current = rules::trimBlanks(f.shared.m.CurrentFile);
     if (!fs::isRegularFile(current)) // only documents are remembered
         return fs::Failure::None;
-    reading_progress::Note(program);
+    reading_progress::Note(f);
 
     QList<HistoryRecord> records;
     records.append({history_file::kMarker, QString::number(menu.count() - 1 + 2)});
     for (int i = menu.count() - 1; i >= 1; --i)
         if (rules::trimBlanks(menu.caption(i)) == current)
             removeEntry(menu, i);
-    records.append({QString::number(caret), program.m.CurrentFile});
+    records.append({QString::number(caret), f.shared.m.CurrentFile});
     for (int i = 1; i < menu.count(); ++i) {
         const QString caption = rules::trimBlanks(menu.caption(i));
         if (caption.isEmpty())
             break;
         records.append({rules::trimBlanks(vb::tag(menu.item(i))), caption});
     }
-    return history_file::writeRecords(program.programFile(kFileName), records);
+    return history_file::writeRecords(f.shared.programFile(kFileName), records);
 }
 
-void LoadHistory(Program& program) {
-    MenuArray& menu = *program.form1().Lishi;
-    const QString file = program.programFile(kFileName);
+void LoadHistory(Form1& form1) {
+    MenuArray& menu = *form1.Lishi;
+    const QString file = form1.shared.programFile(kFileName);
     if (PathExists(file)) {
         const QByteArray bytes = history_file::readHead(file).value_or(QByteArray());
         const double count = history_file::headerCount(history_file::recordAt(bytes, 1));
@@ -111,12 +110,11 @@ void LoadHistory(Program& program) {
     }
 }
 
-void OpenEntry(Program& program, int index) {
-    Module1& m = program.m;
-    Form1& f = program.form1();
-    if (!editing::SaveChangesFirst(program))
+void OpenEntry(Form1& f, int index) {
+    Module1& m = f.shared.m;
+    if (!editing::SaveChangesFirst(f))
         return;
-    NoteLeavingCaret(program, index);
+    NoteLeavingCaret(f, index);
     if (index >= 1) {
         m.ResumeFile = f.Lishi->caption(index);
         const double caret = rules::numericPrefix(rules::trimBlanks(vb::tag(f.Lishi->item(index))));
@@ -127,17 +125,16 @@ void OpenEntry(Program& program, int index) {
     // that cannot be read whole is refused with the reason, the text on screen staying.
     const QString path = rules::trimBlanks(m.ResumeFile);
     const bool gone = fs::readFailure(path) == fs::Failure::Missing;
-    if (!gone && loader::Refused(program, path))
+    if (!gone && loader::Refused(f, path))
         return;
     DocumentView* view = nullptr; // the hidden view keeps its text
     const std::optional<codec::DocumentEncoding> encoding =
         gone ? codec::DocumentEncoding{}
-             : document_text::open(path, document_file::chosenEncoding(program.extra(), path),
-                                   false, [&](qint64 length) {
-                                       return view = f.showView(length >= 65001);
-                                   });
+             : document_text::open(
+                   path, document_file::chosenEncoding(f.shared.extra(), path), false,
+                   [&](qint64 length) { return view = f.showView(length >= 65001); });
     if (!encoding) {
-        loader::SayUnreadable(program, path);
+        loader::SayUnreadable(f, path);
         return;
     }
     if (gone) {
@@ -150,11 +147,11 @@ void OpenEntry(Program& program, int index) {
     f.setWindowTitle(m.ResumeFile);
     m.TextDirty = false;
     m.CurrentFile = path;
-    kept_copy::Offer(program);
+    kept_copy::Offer(f);
 }
 
-std::optional<int> RememberedCaret(Program& program, const QString& path) {
-    const MenuArray& menu = *program.form1().Lishi;
+std::optional<int> RememberedCaret(Form1& form1, const QString& path) {
+    const MenuArray& menu = *form1.Lishi;
     const int entry = entryOf(menu, path);
     if (entry < 0)
         return std::nullopt;
@@ -162,27 +159,25 @@ std::optional<int> RememberedCaret(Program& program, const QString& path) {
         .value_or(0);
 }
 
-void NoteLeavingCaret(Program& program, int reopened) {
-    Form1& f = program.form1();
-    const int entry = entryOf(*f.Lishi, rules::trimBlanks(program.m.CurrentFile));
+void NoteLeavingCaret(Form1& f, int reopened) {
+    const int entry = entryOf(*f.Lishi, rules::trimBlanks(f.shared.m.CurrentFile));
     if (entry >= 0 && entry != reopened) {
         vb::setTag(f.Lishi->item(entry), QString::number(reading_place::Position(*f.activeView())));
-        reading_progress::Note(program);
+        reading_progress::Note(f);
     }
 }
 
-void ClearHistory(Program& program) {
-    Form1& f = program.form1();
+void ClearHistory(Form1& f) {
     while (f.Lishi->count() > 1)
         f.Lishi->unloadLast();
     if (rules::trimBlanks(f.Text1->text()).isEmpty() &&
         rules::trimBlanks(f.text12->text()).isEmpty())
-        program.m.CurrentFile.clear();
+        f.shared.m.CurrentFile.clear();
     f.Lishi->item(0)->setEnabled(false);
-    WriteIniValue(program.programFile(settings::kFileName), settings::kSection,
+    WriteIniValue(f.shared.programFile(settings::kFileName), settings::kSection,
                   QStringLiteral("Openpath"), QString());
-    fs::remove(program.programFile(kFileName));
-    reading_progress::ForgetAll(program);
+    fs::remove(f.shared.programFile(kFileName));
+    reading_progress::ForgetAll(f);
 }
 
 } // namespace history

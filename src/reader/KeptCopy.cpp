@@ -1,12 +1,12 @@
 // Deciding whether a kept copy holds news, then restoring, comparing or discarding it.
 #include "KeptCopy.h"
 
-#include "app/Program.h"
 #include "book/DocumentFile.h"
 #include "CopyComparison.h"
 #include "Form1.h"
 #include "KeptCopyBar.h"
 #include "platform/FileSystem.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QFileInfo>
@@ -15,11 +15,11 @@ namespace kept_copy {
 namespace {
 
 // A file in the document's encoding, as the loader reads it.
-QString fileText(Program& program, const QString& path) {
+QString fileText(Form1& form1, const QString& path) {
     const std::optional<QByteArray> bytes = fs::readAll(path);
-    return codec::decodeDocument(bytes.value_or(QByteArray()),
-                                 document_file::chosenEncoding(program.extra(),
-                                                               program.m.CurrentFile))
+    return codec::decodeDocument(
+               bytes.value_or(QByteArray()),
+               document_file::chosenEncoding(form1.shared.extra(), form1.shared.m.CurrentFile))
         .text;
 }
 
@@ -35,42 +35,38 @@ bool holdsChanges(const QString& copy, const QString& document) {
 
 } // namespace
 
-void Offer(Program& program) {
-    Form1& f = program.form1();
-    const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile);
+void Offer(Form1& f) {
+    const std::optional<QString> backup = document_file::backupPath(f.shared.m.CurrentFile);
     // Taking it back makes changed text, which only an editing reader can save.
     const bool offered =
-        backup && f.editingEnabled() && holdsChanges(*backup, program.m.CurrentFile);
+        backup && f.editingEnabled() && holdsChanges(*backup, f.shared.m.CurrentFile);
     f.keptCopyBar->offer(offered ? *backup : QString());
 }
 
-void Restore(Program& program) {
-    Form1& f = program.form1();
+void Restore(Form1& f) {
     const QString copy = f.keptCopyBar->copy();
     if (copy.isEmpty())
         return;
-    QString text = fileText(program, copy);
+    QString text = fileText(f, copy);
     if (text.endsWith(QStringLiteral("\r\n"))) // the line break a save adds
         text.chop(2);
     DocumentView* view = f.activeView();
     view->setText(text);
     view->setFileEnds({});
     view->setSelStart(0);
-    program.m.TextDirty = true; // the copy stays until this text is saved
+    f.shared.m.TextDirty = true; // the copy stays until this text is saved
     f.keptCopyBar->offer({});
 }
 
-void Compare(Program& program) {
-    Form1& f = program.form1();
+void Compare(Form1& f) {
     const QString copy = f.keptCopyBar->copy();
     if (copy.isEmpty())
         return;
-    auto* window = new CopyComparison(fileText(program, program.m.CurrentFile), fileText(program, copy), &f);
+    auto* window = new CopyComparison(fileText(f, f.shared.m.CurrentFile), fileText(f, copy), &f);
     window->show();
 }
 
-void Discard(Program& program) {
-    Form1& f = program.form1();
+void Discard(Form1& f) {
     const QString copy = f.keptCopyBar->copy();
     if (copy.isEmpty())
         return;
@@ -79,9 +75,9 @@ void Discard(Program& program) {
     f.keptCopyBar->offer({});
 }
 
-std::optional<QString> FreeBackup(Program& program) {
-    const std::optional<QString> backup = document_file::backupPath(program.m.CurrentFile);
-    if (backup && *backup == program.form1().keptCopyBar->copy())
+std::optional<QString> FreeBackup(Form1& form1) {
+    const std::optional<QString> backup = document_file::backupPath(form1.shared.m.CurrentFile);
+    if (backup && *backup == form1.keptCopyBar->copy())
         return std::nullopt;
     return backup;
 }

@@ -1,8 +1,8 @@
 // The choices of margins, spacing and fonts, given to both views and saved when taken.
 #include "PageLook.h"
 
-#include "app/Program.h"
 #include "Form1.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QFontDatabase>
@@ -18,10 +18,9 @@ const QString kMaxLineChars = QStringLiteral("page/maxLineChars");
 
 // Gives both views a value; one they refuse is not saved.
 template <typename Set>
-void applyAndSave(Program& program, const QString& key, const QVariant& value, Set set) {
-    Form1& f = program.form1();
+void applyAndSave(Form1& f, const QString& key, const QVariant& value, Set set) {
     if (set(*f.Text1) && set(*f.text12))
-        program.extra().setValue(key, value);
+        f.shared.extra().setValue(key, value);
 }
 
 } // namespace
@@ -70,9 +69,8 @@ QStringList fontFamilies() {
     return chinese + others;
 }
 
-void Restore(Program& program) {
-    Form1& f = program.form1();
-    ExtraSettings& extra = program.extra();
+void Restore(Form1& f) {
+    ExtraSettings& extra = f.shared.extra();
     for (DocumentView* view : {f.Text1, f.text12}) {
         view->setPageMargins(extra.value(kMargins, view->pageMargins()).toInt());
         view->setLineSpacing(extra.value(kLineSpacing, view->lineSpacing()).toDouble());
@@ -83,28 +81,28 @@ void Restore(Program& program) {
     }
 }
 
-void SetMargins(Program& program, int pixels) {
-    applyAndSave(program, kMargins, pixels,
+void SetMargins(Form1& form1, int pixels) {
+    applyAndSave(form1, kMargins, pixels,
                  [pixels](DocumentView& v) { return v.setPageMargins(pixels); });
 }
 
-void SetLineSpacing(Program& program, double factor) {
-    applyAndSave(program, kLineSpacing, factor,
+void SetLineSpacing(Form1& form1, double factor) {
+    applyAndSave(form1, kLineSpacing, factor,
                  [factor](DocumentView& v) { return v.setLineSpacing(factor); });
 }
 
-void SetParagraphSpacing(Program& program, int pixels) {
-    applyAndSave(program, kParagraphSpacing, pixels,
+void SetParagraphSpacing(Form1& form1, int pixels) {
+    applyAndSave(form1, kParagraphSpacing, pixels,
                  [pixels](DocumentView& v) { return v.setParagraphSpacing(pixels); });
 }
 
-void SetMaxLineChars(Program& program, int chars) {
-    applyAndSave(program, kMaxLineChars, chars,
+void SetMaxLineChars(Form1& form1, int chars) {
+    applyAndSave(form1, kMaxLineChars, chars,
                  [chars](DocumentView& v) { return v.setMaxLineChars(chars); });
 }
 
-void SetFontFamily(Program& program, const QString& family) {
-    applyAndSave(program, kFontFamily, family, [&family](DocumentView& v) {
+void SetFontFamily(Form1& form1, const QString& family) {
+    applyAndSave(form1, kFontFamily, family, [&family](DocumentView& v) {
         v.setFontFamily(family);
         return true;
     });

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class Program;
+class Form1;
 
 // The page beyond the colours and the size: margins, line and paragraph spacing, the font
 // family. Kept in qingdengge.ini and given to both views alike.
@@ -25,11 +25,11 @@ const QList<Choice>& maxLineCharsChoices();     // characters a line at most, 0 
 QStringList fontFamilies();
 
 // The saved page, applied to both views at start-up.
-void Restore(Program& program);
-void SetMargins(Program& program, int pixels);
-void SetLineSpacing(Program& program, double factor);
-void SetParagraphSpacing(Program& program, int pixels);
-void SetMaxLineChars(Program& program, int chars);
-void SetFontFamily(Program& program, const QString& family);
+void Restore(Form1& form1);
+void SetMargins(Form1& form1, int pixels);
+void SetLineSpacing(Form1& form1, double factor);
+void SetParagraphSpacing(Form1& form1, int pixels);
+void SetMaxLineChars(Form1& form1, int chars);
+void SetFontFamily(Form1& form1, const QString& family);
 
 } // namespace page_look

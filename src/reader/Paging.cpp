@@ -1,11 +1,11 @@
 // Paging up and down, opening the next file at the end, raising and lowering the buttons.
 #include "Paging.h"
 
-#include "app/Program.h"
 #include "Form1.h"
 #include "NextFile.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbControls.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QCoreApplication>
@@ -38,16 +38,15 @@ void ForgetPageStep(Form1& f) {
     remember(f, std::nullopt);
 }
 
-void PageDown(Program& program) {
-    Form1& f = program.form1();
+void PageDown(Form1& f) {
     DocumentView* view = f.activeView();
     view->setFocus();
     const int caret = view->selStart();
     // A book still being read has more to come: its end is not reached, nor waited for.
     const bool atEnd = !view->loading() && caret > view->length() - 2;
     const bool stuck = QString::number(caret) == vb::tag(f.Command2);
-    if (program.m.SmartNextFile && (atEnd || stuck)) {
-        next_file::StepNumberedFile(program, +1);
+    if (f.shared.m.SmartNextFile && (atEnd || stuck)) {
+        next_file::StepNumberedFile(f, +1);
         return;
     }
     sendKey(view, Qt::Key_PageDown);
@@ -60,22 +59,19 @@ void PageDown(Program& program) {
         Qt::QueuedConnection);
 }
 
-void PageUp(Program& program) {
-    Form1& f = program.form1();
+void PageUp(Form1& f) {
     sendKey(f.activeView(), Qt::Key_PageUp);
     ForgetPageStep(f);
 }
 
-void Raise(Program& program, QPushButton* button) {
-    Form1& f = program.form1();
+void Raise(Form1& f, QPushButton* button) {
     if (f.Command1->y() != f.Command2->y())
         return;
     button->move(button->x(), f.Text1->height() - f.Command1->height());
     button->setText(button == f.Command1 ? QStringLiteral("下一页") : QStringLiteral("上一页"));
 }
 
-void Collapse(Program& program) {
-    Form1& f = program.form1();
+void Collapse(Form1& f) {
     if (f.Command1->y() == f.Command2->y())
         return;
     const int top = f.Text1->height() - appearance::twips(kCollapsedShowing);

@@ -2,7 +2,7 @@
 #pragma once
 
 class Form1;
-class Program;
+class Form1;
 class QPushButton;
 
 // The two paging buttons at the bottom right: "下一页" pages down, or at the end of the
@@ -11,10 +11,10 @@ class QPushButton;
 namespace paging {
 
 // "下一页" opens the next file when the last page-down from this very caret did not move.
-void PageDown(Program& program);
-void PageUp(Program& program);
-void Raise(Program& program, QPushButton* button); // the pointer is over the button
-void Collapse(Program& program);                   // the pointer is over the text
-void ForgetPageStep(Form1& f);                     // another document is shown
+void PageDown(Form1& form1);
+void PageUp(Form1& form1);
+void Raise(Form1& form1, QPushButton* button); // the pointer is over the button
+void Collapse(Form1& form1);                   // the pointer is over the text
+void ForgetPageStep(Form1& f);                 // another document is shown
 
 } // namespace paging

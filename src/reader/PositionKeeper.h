@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-class Program;
+class Form1;
 class VbTimer;
 
 // Writes settings, history and the window's place while the user reads: a few seconds after
@@ -16,7 +16,7 @@ class PositionKeeper final : public QObject {
     static constexpr int kSettleTicks = 3; // seconds the position stays put before a write
     static constexpr int kEveryTicks = 60; // a write at least this often
 
-    PositionKeeper(Program& program, QObject* parent);
+    PositionKeeper(Form1& form1, QObject* parent);
 
     void start();
     void stop();
@@ -26,7 +26,7 @@ class PositionKeeper final : public QObject {
   private:
     void write();
 
-    Program& program_;
+    Form1& form1_;
     VbTimer* timer_;
     QString seenFile_;
     int seenPosition_ = -1;

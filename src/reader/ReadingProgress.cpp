@@ -1,12 +1,12 @@
 // Noting the chapter and share read per book in qingdengge.ini, and reading them back.
 #include "ReadingProgress.h"
 
-#include "app/Program.h"
 #include "ChapterCommands.h"
 #include "Form1.h"
 #include "platform/FileSystem.h"
 #include "ReadingPlace.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QStringList>
@@ -23,31 +23,32 @@ QString percentText(int position, int length) {
     return QString::number(percent, 'f', 1) + u'%';
 }
 
-void Note(Program& program) {
-    const QString path = rules::trimBlanks(program.m.CurrentFile);
+void Note(Form1& form1) {
+    const QString path = rules::trimBlanks(form1.shared.m.CurrentFile);
     if (!fs::isRegularFile(path))
         return;
-    const DocumentView& view = *program.form1().activeView();
+    const DocumentView& view = *form1.activeView();
     if (view.loading())
         return; // the chapter would wait for the whole book: noted once it is read
     const QStringList noted = {percentText(reading_place::Position(view), view.length()),
-                               chapter_commands::CurrentTitle(program)};
+                               chapter_commands::CurrentTitle(form1)};
     const QString key = ExtraSettings::fileKey(kGroup, path);
     // Written every few seconds while reading: only a change goes to disk.
-    if (program.extra().value(key).toStringList() != noted)
-        program.extra().setValue(key, noted);
+    if (form1.shared.extra().value(key).toStringList() != noted)
+        form1.shared.extra().setValue(key, noted);
 }
 
-std::optional<Progress> Of(Program& program, const QString& path) {
-    const QStringList noted =
-        program.extra().value(ExtraSettings::fileKey(kGroup, rules::trimBlanks(path))).toStringList();
+std::optional<Progress> Of(Form1& form1, const QString& path) {
+    const QStringList noted = form1.shared.extra()
+                                  .value(ExtraSettings::fileKey(kGroup, rules::trimBlanks(path)))
+                                  .toStringList();
     if (noted.size() != 2)
         return std::nullopt;
     return Progress{noted[1], noted[0]};
 }
 
-void ForgetAll(Program& program) {
-    program.extra().remove(kGroup);
+void ForgetAll(Form1& form1) {
+    form1.shared.extra().remove(kGroup);
 }
 
 } // namespace reading_progress

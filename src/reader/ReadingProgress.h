@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class Program;
+class Form1;
 
 // How far the reader got in each book of the history: the chapter and the share read, kept in
 // qingdengge.ini so the start page can show them without opening the books again.
@@ -20,10 +20,10 @@ struct Progress {
 QString percentText(int position, int length);
 
 // Notes where the reader stands in the document on screen.
-void Note(Program& program);
+void Note(Form1& form1);
 // What was noted for a book; nullopt when nothing was.
-std::optional<Progress> Of(Program& program, const QString& path);
+std::optional<Progress> Of(Form1& form1, const QString& path);
 // The history was cleared: its places go too.
-void ForgetAll(Program& program);
+void ForgetAll(Form1& form1);
 
 } // namespace reading_progress

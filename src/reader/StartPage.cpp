@@ -1,7 +1,6 @@
 // Filling the start page from the history, in the page's colours, and opening dropped files.
 #include "StartPage.h"
 
-#include "app/Program.h"
 #include "Form1.h"
 #include "History.h"
 #include "platform/controls/Appearance.h"
@@ -9,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "ReadingProgress.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QDragEnterEvent>
@@ -33,8 +33,8 @@ QStringList localFiles(const QMimeData* data) {
 
 } // namespace
 
-StartPage::StartPage(Program& program, Form1& form1, QWidget* parent)
-    : QWidget(parent), program_(program), form1_(form1), soon_(new QTimer(this)) {
+StartPage::StartPage(Form1& form1, QWidget* parent)
+    : QWidget(parent), form1_(form1), soon_(new QTimer(this)) {
     soon_->setSingleShot(true);
     connect(soon_, &QTimer::timeout, this, &StartPage::refresh);
     setAutoFillBackground(true);
@@ -47,8 +47,8 @@ StartPage::StartPage(Program& program, Form1& form1, QWidget* parent)
     Books->setSpacing(4);
     Books->setAccessibleName(QStringLiteral("最近阅读"));
     Books->installEventFilter(this); // Enter opens
-    Hint = new QLabel(QStringLiteral("打开文本文件：菜单“文件 → 打开”（Ctrl+O），或把文件拖到这里。"),
-                      this);
+    Hint = new QLabel(
+        QStringLiteral("打开文本文件：菜单“文件 → 打开”（Ctrl+O），或把文件拖到这里。"), this);
     Hint->setFont(appearance::songti(10.5, false));
     Hint->setWordWrap(true);
 
@@ -72,7 +72,7 @@ void StartPage::refreshSoon() {
 bool StartPage::noDocument() const {
     const Form1& f = form1_;
     return f.Text1->length() == 0 && f.text12->length() == 0 &&
-           !fs::isRegularFile(rules::trimBlanks(program_.m.CurrentFile));
+           !fs::isRegularFile(rules::trimBlanks(form1_.shared.m.CurrentFile));
 }
 
 void StartPage::refresh() {
@@ -94,7 +94,7 @@ void StartPage::fill() {
     for (int i = 1; i < menu.count(); ++i) {
         const QString path = rules::trimBlanks(menu.caption(i));
         QString line = QFileInfo(path).completeBaseName();
-        if (const auto progress = reading_progress::Of(program_, path)) {
+        if (const auto progress = reading_progress::Of(form1_, path)) {
             line += QStringLiteral("\n    ");
             if (!progress->chapter.isEmpty())
                 line += progress->chapter + QStringLiteral("　　");
@@ -123,7 +123,7 @@ void StartPage::paintLikeThePage() {
 
 void StartPage::open(int row) {
     if (row >= 0)
-        history::OpenEntry(program_, row + 1); // the list holds the history's entries in order
+        history::OpenEntry(form1_, row + 1); // the list holds the history's entries in order
 }
 
 bool StartPage::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,6 @@
 class QTimer;
 
 class Form1;
-class Program;
 class QLabel;
 class QListWidget;
 
@@ -15,7 +14,7 @@ class QListWidget;
 class StartPage final : public QWidget {
     Q_OBJECT
   public:
-    StartPage(Program& program, Form1& form1, QWidget* parent);
+    StartPage(Form1& form1, QWidget* parent);
 
     QLabel* Heading;    // "最近阅读", or a welcome while the history is empty
     QListWidget* Books; // one line per history entry, in the menu's order
@@ -41,7 +40,6 @@ class StartPage final : public QWidget {
     void paintLikeThePage();
     void open(int row);
 
-    Program& program_;
     Form1& form1_;
     QTimer* soon_;
 };

@@ -1,13 +1,13 @@
 // Showing or hiding the status line, and composing its chapter, share, time and encoding.
 #include "StatusLine.h"
 
-#include "app/Program.h"
 #include "ChapterCommands.h"
 #include "Form1.h"
 #include "platform/codec/Encoding.h"
 #include "platform/controls/Appearance.h"
 #include "ReadingPlace.h"
 #include "ReadingProgress.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QLabel>
@@ -21,8 +21,7 @@ const QString kShownKey = QStringLiteral("reader/statusLine");
 
 } // namespace
 
-StatusLine::StatusLine(Program& program, Form1& form1)
-    : QObject(&form1), program_(program), form1_(form1) {
+StatusLine::StatusLine(Form1& form1) : QObject(&form1), form1_(form1) {
     QStatusBar* bar = form1.statusBar();
     bar->setSizeGripEnabled(false);
     label_ = new QLabel(bar);
@@ -38,7 +37,7 @@ StatusLine::StatusLine(Program& program, Form1& form1)
     connect(&timer_, &QTimer::timeout, this, &StatusLine::refresh);
     // Made with the reader window, before the program can answer for it: the first
     // refresh waits for the event loop.
-    if (program.extra().value(kShownKey, false).toBool()) {
+    if (form1.shared.extra().value(kShownKey, false).toBool()) {
         bar->show();
         timer_.start();
         QTimer::singleShot(0, this, &StatusLine::refresh);
@@ -58,13 +57,13 @@ void StatusLine::setShown(bool shown) {
     } else {
         timer_.stop();
     }
-    if (program_.extra().value(kShownKey, false).toBool() != shown)
-        program_.extra().setValue(kShownKey, shown);
+    if (form1_.shared.extra().value(kShownKey, false).toBool() != shown)
+        form1_.shared.extra().setValue(kShownKey, shown);
 }
 
 void StatusLine::noteDetection(bool sure) {
     unsure_ = !sure;
-    const bool shownByUser = program_.extra().value(kShownKey, false).toBool();
+    const bool shownByUser = form1_.shared.extra().value(kShownKey, false).toBool();
     if (unsure_ && !shownByUser && !shown()) {
         shownForEncoding_ = true;
         form1_.statusBar()->show();
@@ -86,7 +85,7 @@ void StatusLine::refresh() {
     const DocumentView* view = f.activeView();
     // The chapter and the share read wait for the whole book; the page says it is being read.
     const bool whole = !view->loading();
-    const QString chapter = whole ? chapter_commands::CurrentTitle(program_) : QString();
+    const QString chapter = whole ? chapter_commands::CurrentTitle(form1_) : QString();
     const QString percent =
         whole ? reading_progress::percentText(reading_place::Here(*view), view->length())
               : QString();
@@ -97,9 +96,9 @@ void StatusLine::refresh() {
         if (!part.isEmpty())
             shown.append(part);
     label_->setText(shown.join(QStringLiteral("　　")));
-    const bool document = !program_.m.CurrentFile.isEmpty();
+    const bool document = !form1_.shared.m.CurrentFile.isEmpty();
     encoding_->setVisible(document);
-    encoding_->setText(codec::name(program_.m.CurrentEncoding.encoding) +
+    encoding_->setText(codec::name(form1_.shared.m.CurrentEncoding.encoding) +
                        (unsure_ ? QStringLiteral("（自动识别，可能不对）") : QString()));
     // The line wears the page's colours, so a theme covers the whole window.
     appearance::paint(f.statusBar(), QPalette::Window, view->backColor());

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 class Form1;
-class Program;
 class QLabel;
 class QToolButton;
 
@@ -15,7 +14,7 @@ class QToolButton;
 class StatusLine final : public QObject {
     Q_OBJECT
   public:
-    StatusLine(Program& program, Form1& form1);
+    explicit StatusLine(Form1& form1);
 
     bool shown() const;
     void setShown(bool shown); // remembered in qingdengge.ini
@@ -27,7 +26,6 @@ class StatusLine final : public QObject {
     QToolButton* encodingButton() const { return encoding_; }
 
   private:
-    Program& program_;
     Form1& form1_;
     QLabel* label_;
     QToolButton* encoding_;

@@ -20,9 +20,9 @@ const std::array<Theme, 3>& all() {
     return themes;
 }
 
-void Apply(Program& program, const Theme& theme) {
-    format::SetBackColor(program, theme.backColor);
-    format::SetTextColor(program, theme.textColor);
+void Apply(Form1& form1, const Theme& theme) {
+    format::SetBackColor(form1, theme.backColor);
+    format::SetTextColor(form1, theme.textColor);
 }
 
 } // namespace themes

@@ -5,7 +5,7 @@
 
 #include <array>
 
-class Program;
+class Form1;
 
 // Reading colours one click away; they set the text and background colours the Format menu
 // sets, so Options.ini keeps them as ever.
@@ -18,6 +18,6 @@ struct Theme {
 };
 
 const std::array<Theme, 3>& all();
-void Apply(Program& program, const Theme& theme);
+void Apply(Form1& form1, const Theme& theme);
 
 } // namespace themes

@@ -1,12 +1,12 @@
 // Naming, keeping, dropping and offering the unsaved copies in the per-user data folder.
 #include "UnsavedCopies.h"
 
-#include "app/Program.h"
 #include "book/DocumentFile.h"
 #include "Form1.h"
 #include "platform/codec/Codec.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QDateTime>
@@ -48,38 +48,37 @@ QString newCopyName(const QString& original) {
     return copy;
 }
 
-void drop(Program& program, const QString& copy) {
+void drop(Form1& form1, const QString& copy) {
     fs::remove(copy);
-    program.extra().remove(originalKey(copy));
+    form1.shared.extra().remove(originalKey(copy));
 }
 
 } // namespace
 
-bool keep(Program& program, const QString& text) {
-    Module1& m = program.m;
+bool keep(Form1& form1, const QString& text) {
+    Module1& m = form1.shared.m;
     QDir().mkpath(folder());
     const QString copy = m.UnsavedCopy.isEmpty() ? newCopyName(m.CurrentFile) : m.UnsavedCopy;
     if (!document_file::write(copy, text, m.CurrentEncoding))
         return false;
-    program.extra().setValue(originalKey(copy), m.CurrentFile);
+    form1.shared.extra().setValue(originalKey(copy), m.CurrentFile);
     m.UnsavedCopy = copy;
     return true;
 }
 
-void forget(Program& program) {
-    if (!program.m.UnsavedCopy.isEmpty())
-        drop(program, std::exchange(program.m.UnsavedCopy, QString()));
+void forget(Form1& form1) {
+    if (!form1.shared.m.UnsavedCopy.isEmpty())
+        drop(form1, std::exchange(form1.shared.m.UnsavedCopy, QString()));
 }
 
-void offer(Program& program) {
-    Form1& f = program.form1();
+void offer(Form1& f) {
     if (!f.editingEnabled()) // restored text must be savable: the copies wait
         return;
     const QFileInfoList copies = copiesNewestFirst();
     if (copies.isEmpty())
         return;
     const QString newest = copies.first().absoluteFilePath();
-    const Dialogs::Answer answer = program.platform.dialogs.message(
+    const Dialogs::Answer answer = f.shared.platform.dialogs.message(
         &f, {QStringLiteral("上次退出时未保存的文本留有%1份副本，最近的一份是：\n%2\n\n"
                             "是：取回这份文本继续编辑\n否：删除这些副本\n取消：保留副本，下次再问")
                  .arg(copies.size())
@@ -88,7 +87,7 @@ void offer(Program& program) {
              Dialogs::Answer::Yes});
     if (answer == Dialogs::Answer::No) {
         for (const QFileInfo& copy : copies)
-            drop(program, copy.absoluteFilePath());
+            drop(f, copy.absoluteFilePath());
         return;
     }
     const std::optional<QByteArray> bytes =
@@ -97,13 +96,13 @@ void offer(Program& program) {
         return;
     const codec::DecodedText decoded = codec::decodeDocument(*bytes);
     const QString* text = &decoded.text;
-    Module1& m = program.m;
+    Module1& m = f.shared.m;
     f.Text1->setText({});
     f.text12->setText({});
     DocumentView* view = f.showView(copies.first().size() > kLargestSmallView);
     view->setText(text->endsWith(QStringLiteral("\r\n")) ? text->chopped(2) : *text);
     view->setSelStart(0);
-    m.CurrentFile = program.extra().value(originalKey(newest)).toString();
+    m.CurrentFile = f.shared.extra().value(originalKey(newest)).toString();
     m.CurrentEncoding = decoded.encoding;
     m.TextDirty = true; // not saved yet: the exit question and the auto-save look after it
     f.setWindowTitle(m.CurrentFile.isEmpty() ? QStringLiteral("未命名新文件") : m.CurrentFile);

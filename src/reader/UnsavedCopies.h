@@ -1,7 +1,7 @@
 // Changed text with no place beside its document, kept per user and offered at the next start.
 #pragma once
 
-class Program;
+class Form1;
 class QString;
 
 // Changed text that the end of a session finds with no place beside its document (untitled,
@@ -11,12 +11,12 @@ namespace unsaved_copies {
 
 // At the end of a session, and by the auto-save of an untitled text: keeps the text, over the
 // copy this text has already (`Module1::UnsavedCopy`); false when even that failed.
-bool keep(Program& program, const QString& text);
+bool keep(Form1& form1, const QString& text);
 // The text was saved, or the user chose to let it go: its copy goes.
-void forget(Program& program);
+void forget(Form1& form1);
 // At start-up: one question about the copies left. Yes takes the newest back into the
 // editor as changed text (its copy stays until that text is saved), No deletes them all,
 // Cancel keeps them for the next start.
-void offer(Program& program);
+void offer(Form1& form1);
 
 } // namespace unsaved_copies

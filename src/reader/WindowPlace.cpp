@@ -1,8 +1,8 @@
 // Saving and restoring the window's geometry, and going to full screen and back.
 #include "WindowPlace.h"
 
-#include "app/Program.h"
 #include "Form1.h"
+#include "shell/Shared.h"
 
 #include <QAction>
 
@@ -13,15 +13,14 @@ const QString kGeometryKey = QStringLiteral("window/geometry");
 
 } // namespace
 
-void Save(Program& program) {
-    const QByteArray geometry = program.form1().saveGeometry();
-    if (program.extra().value(kGeometryKey).toByteArray() != geometry)
-        program.extra().setValue(kGeometryKey, geometry);
+void Save(Form1& form1) {
+    const QByteArray geometry = form1.saveGeometry();
+    if (form1.shared.extra().value(kGeometryKey).toByteArray() != geometry)
+        form1.shared.extra().setValue(kGeometryKey, geometry);
 }
 
-bool Restore(Program& program) {
-    const QByteArray geometry = program.extra().value(kGeometryKey).toByteArray();
-    Form1& f = program.form1();
+bool Restore(Form1& f) {
+    const QByteArray geometry = f.shared.extra().value(kGeometryKey).toByteArray();
     if (geometry.isEmpty() || !f.restoreGeometry(geometry))
         return false;
     // Left in full screen, it comes back there: the menu must say so, or F11 would not leave.
@@ -29,8 +28,7 @@ bool Restore(Program& program) {
     return true;
 }
 
-void SetFullScreen(Program& program, bool fullScreen) {
-    Form1& f = program.form1();
+void SetFullScreen(Form1& f, bool fullScreen) {
     f.fullScreen->setChecked(fullScreen);
     if (fullScreen == f.isFullScreen())
         return;

@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class Program;
+class Form1;
+class SafeReading;
 
 // The boss key: at once every trace of the novel goes (the steps pause, every title the text
 // reached is its own again, the bar and the reader's windows hide, open questions too);
@@ -14,7 +15,7 @@ class Program;
 class BossKey final : public QObject {
     Q_OBJECT
   public:
-    explicit BossKey(Program& program);
+    BossKey(Form1& form1, SafeReading& reading);
 
     void toggle();
     bool concealed() const { return concealed_; }
@@ -28,7 +29,8 @@ class BossKey final : public QObject {
         Qt::WindowStates state;
         bool question; // modal: hidden behind the toolkit's back, so that it stays unanswered
     };
-    Program& program_;
+    Form1& form1_;
+    SafeReading& reading_;
     QList<Shown> shown_;
     bool resume_ = false;
     bool trayShown_ = false;

@@ -1,11 +1,11 @@
 // Building the text bar, giving it the reader's look, sizing its labels and placing it.
 #include "Form3.h"
 
-#include "app/Program.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbControls.h"
 #include "reader/Form1.h"
-#include "safe_reading/SafeReadingPanel.h"
+#include "reader/SafeReadingPanel.h"
+#include "shell/Shared.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,15 +17,15 @@
 
 using appearance::twips;
 
-Form3::Form3(Program& program, const QIcon& icon)
+Form3::Form3(Form1& form1)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus),
-      program_(program) {
+      form1_(form1) {
     // The bar never takes the focus: the window in front stays the one the steps go to.
     // Nor does it belong to the reader, or a window manager would minimise it with it.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    program.platform.windows.makeBystander(winId());
-    setWindowIcon(icon);
+    form1.shared.platform.windows.makeBystander(winId());
+    setWindowIcon(form1.windowIcon());
     setAutoFillBackground(true);
     auto label = [this](const QString& caption, double points) {
         auto* l = new VbLabel(caption, this);
@@ -52,7 +52,7 @@ Form3::Form3(Program& program, const QIcon& icon)
 }
 
 bool Form3::doubleLine() const {
-    return program_.form1().Frame2->LineOptions->value(1);
+    return form1_.Frame2->LineOptions->value(1);
 }
 
 void Form3::applyLook(double fontSize, bool bold, int foreColor, int backColor) {
@@ -215,5 +215,5 @@ void Form3::closeEvent(QCloseEvent* event) {
 
 void Form3::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    program_.platform.windows.keepOffTaskbar(winId(), true);
+    form1_.shared.platform.windows.keepOffTaskbar(winId(), true);
 }

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-class Program;
+class Form1;
 class VbLabel;
 
 // The floating text bar: borderless, above all other windows, no taskbar button. As the
@@ -14,7 +14,7 @@ class VbLabel;
 class Form3 final : public QWidget {
     Q_OBJECT
   public:
-    Form3(Program& program, const QIcon& icon);
+    explicit Form3(Form1& form1);
 
     VbLabel* Label1; // "‖" / "→": pause
     VbLabel* Label2; // the step's text, the upper line in double-line mode
@@ -51,7 +51,7 @@ class Form3 final : public QWidget {
     void label3Changed();
     bool doubleLine() const;
 
-    Program& program_;
+    Form1& form1_;
     QPoint pressedAt_;
     bool dragging_ = false;
     bool afterDoubleClick_ = false; // the release that ends a double-click is no click

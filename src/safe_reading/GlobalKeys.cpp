@@ -1,11 +1,11 @@
 // Grabbing, changing and suspending the global keys, noting refusals, and acting on presses.
 #include "GlobalKeys.h"
 
-#include "app/Program.h"
 #include "BossKey.h"
 #include "reader/Form1.h"
+#include "reader/SafeReadingPanel.h"
 #include "SafeReading.h"
-#include "SafeReadingPanel.h"
+#include "shell/Shared.h"
 
 // Typing such a key anywhere would work the reader instead.
 bool GlobalKeys::fitForEverywhere(const QKeySequence& key) {
@@ -13,22 +13,23 @@ bool GlobalKeys::fitForEverywhere(const QKeySequence& key) {
                              (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-GlobalKeys::GlobalKeys(Program& program) : QObject(&program.form1()), program_(program) {
+GlobalKeys::GlobalKeys(Form1& form1, SafeReading& reading, BossKey& bossKey)
+    : QObject(&form1), form1_(form1), reading_(reading), bossKey_(bossKey) {
     for (int a = 0; a < kActions; ++a) {
         const auto action = Action(a);
-        const QVariant stored = program.extra().value(settingKey(action));
+        const QVariant stored = form1.shared.extra().value(settingKey(action));
         keys_[a] = stored.isValid()
                        ? QKeySequence::fromString(stored.toString(), QKeySequence::PortableText)
                        : defaultKey(action);
         states_[a] = grab(action, keys_[a]);
     }
-    connect(&program.platform.hotkeys, &GlobalHotkeys::pressed, this, &GlobalKeys::pressed);
+    connect(&form1.shared.platform.hotkeys, &GlobalHotkeys::pressed, this, &GlobalKeys::pressed);
     showNotes();
 }
 
 GlobalKeys::~GlobalKeys() {
     for (int a = 0; a < kActions; ++a)
-        program_.platform.hotkeys.release(a);
+        form1_.shared.platform.hotkeys.release(a);
 }
 
 QKeySequence GlobalKeys::defaultKey(Action action) {
@@ -56,7 +57,8 @@ GlobalHotkeys::Grab GlobalKeys::change(Action action, const QKeySequence& keys) 
     if (result == GlobalHotkeys::Grab::Done) {
         keys_[action] = wanted;
         states_[action] = result;
-        program_.extra().setValue(settingKey(action), wanted.toString(QKeySequence::PortableText));
+        form1_.shared.extra().setValue(settingKey(action),
+                                       wanted.toString(QKeySequence::PortableText));
     } else {
         grab(action, keys_[action]); // the key in force before stays
     }
@@ -71,7 +73,7 @@ void GlobalKeys::suspend(bool suspended) {
     suspended_ = suspended;
     for (int a = 0; a < kActions; ++a)
         if (suspended)
-            program_.platform.hotkeys.release(a);
+            form1_.shared.platform.hotkeys.release(a);
         else
             states_[a] = grab(Action(a), keys_[a]);
     if (!suspended)
@@ -79,7 +81,7 @@ void GlobalKeys::suspend(bool suspended) {
 }
 
 GlobalHotkeys::Grab GlobalKeys::grab(Action action, const QKeySequence& key) {
-    GlobalHotkeys& hotkeys = program_.platform.hotkeys;
+    GlobalHotkeys& hotkeys = form1_.shared.platform.hotkeys;
     if (fitForEverywhere(key))
         return hotkeys.grab(action, key);
     hotkeys.release(action);
@@ -102,28 +104,27 @@ QStringList GlobalKeys::notes() const {
     if (!unusable.isEmpty())
         lines.append(
             QStringLiteral("热键 %1 在这个桌面上用不了").arg(unusable.join(QStringLiteral("、"))));
-    if (!program_.platform.windows.reachesTitles())
+    if (!form1_.shared.platform.windows.reachesTitles())
         lines.append(QStringLiteral("没有 X11：标题栏模式用不了，请用“文字显示条”"));
-    else if (program_.platform.windows.reachesOnlyXWayland())
+    else if (form1_.shared.platform.windows.reachesOnlyXWayland())
         lines.append(
             QStringLiteral("Wayland 桌面：标题栏只显示于 XWayland 窗口，文字显示条最可靠"));
     return lines;
 }
 
 void GlobalKeys::showNotes() {
-    program_.form1().Frame2->setNotes(notes());
+    form1_.Frame2->setNotes(notes());
 }
 
 void GlobalKeys::pressed(int id) {
     if (suspended_)
         return; // a press already on its way when the keys let go
-    SafeReading& reading = program_.safeReading();
     switch (Action(id)) {
     case Boss:
-        return program_.bossKey().toggle();
+        return bossKey_.toggle();
     case NextStep:
-        return reading.stepForward();
+        return reading_.stepForward();
     case PreviousStep:
-        return reading.stepBack();
+        return reading_.stepBack();
     }
 }

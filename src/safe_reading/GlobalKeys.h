@@ -9,7 +9,9 @@
 
 #include <array>
 
-class Program;
+class BossKey;
+class Form1;
+class SafeReading;
 
 // The reader's global keys: the boss key and the steps by hand. Kept in qingdengge.ini,
 // held from start to exit; a combination another program holds is reported.
@@ -19,7 +21,7 @@ class GlobalKeys final : public QObject {
     enum Action { Boss, NextStep, PreviousStep };
     static constexpr int kActions = 3;
 
-    explicit GlobalKeys(Program& program);
+    GlobalKeys(Form1& form1, SafeReading& reading, BossKey& bossKey);
     ~GlobalKeys() override;
 
     QKeySequence key(Action action) const { return keys_[action]; }
@@ -32,7 +34,7 @@ class GlobalKeys final : public QObject {
     // combination reaches the field instead of hiding the reader.
     void suspend(bool suspended);
     bool suspended() const { return suspended_; }
-    // Without Ctrl, Alt or Win a key would be taken from every program.
+    // Without Ctrl, Alt or Win a key would be taken from every program.shared.
     static bool fitForEverywhere(const QKeySequence& key);
     // The one-line notes the safe-reading panel shows: keys others hold, a Wayland desktop.
     QStringList notes() const;
@@ -47,7 +49,9 @@ class GlobalKeys final : public QObject {
     void pressed(int id);
     void showNotes();
 
-    Program& program_;
+    Form1& form1_;
+    SafeReading& reading_;
+    BossKey& bossKey_;
     std::array<QKeySequence, kActions> keys_;
     std::array<GlobalHotkeys::Grab, kActions> states_{};
     bool suspended_ = false;

@@ -1,16 +1,16 @@
 // Starting, stepping and stopping safe reading, and following its target window.
 #include "SafeReading.h"
 
-#include "app/Program.h"
 #include "Feeder.h"
 #include "Form3.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
-#include "SafeReadingPanel.h"
+#include "reader/SafeReadingPanel.h"
 #include "shell/Messages.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "TitleKeeper.h"
 #include "view/DocumentView.h"
 
@@ -30,12 +30,10 @@ constexpr double kShortestInterval = 0.5, kLongestInterval = 65.5; // seconds
 
 } // namespace
 
-SafeReading::SafeReading(Program& program)
-    : QObject(&program.form1()), program_(program),
-      titles_(new TitleKeeper(program.platform.windows, this)) {
-    Form1& f = program.form1();
+SafeReading::SafeReading(Form1& f)
+    : QObject(&f), form1_(f), titles_(new TitleKeeper(f.shared.platform.windows, this)) {
     connect(titles_, &TitleKeeper::closed, this, &SafeReading::targetClosed);
-    connect(&program.platform.windows, &ForeignWindows::closed, this, &SafeReading::targetClosed);
+    connect(&f.shared.platform.windows, &ForeignWindows::closed, this, &SafeReading::targetClosed);
     SafeReadingPanel& panel = *f.Frame2;
     connect(panel.Text2, &QLineEdit::textChanged, this, &SafeReading::stepSizeChanged);
     connect(panel.Text3, &QLineEdit::textChanged, this, &SafeReading::intervalChanged);
@@ -43,7 +41,7 @@ SafeReading::SafeReading(Program& program)
     connect(panel.Command4, &QPushButton::clicked, this, &SafeReading::Stop);
     connect(panel.Option1, &OptionGroup::clicked, this, &SafeReading::targetChosen);
     connect(panel.LineOptions, &OptionGroup::clicked, this, [this](int index) {
-        index == 0 ? program_.form3().singleLineChosen() : program_.form3().doubleLineChosen();
+        index == 0 ? textBar().singleLineChosen() : textBar().doubleLineChosen();
     });
     connect(f.Timer2, &VbTimer::tick, this, &SafeReading::Tick);
     connect(f.Timer3, &VbTimer::tick, this, &SafeReading::Capture);
@@ -58,25 +56,48 @@ SafeReading::SafeReading(Program& program)
     setTargetsEnabled(true); // the title-bar targets only where titles can be reached
     connect(panel.Command6, &QPushButton::clicked, this, [this] { changeInterval(-0.5); });
     connect(panel.Command7, &QPushButton::clicked, this, [this] { changeInterval(+0.5); });
+    // The bar shows the steps in the look the user gives the views.
+    connect(&f, &Form1::fontSizeChosen, this, [this](double points) {
+        Form3& b = textBar();
+        Form3::setFontSize({b.Label2, b.Label1, b.Label3}, points);
+    });
+    connect(&f, &Form1::boldChosen, this, [this](bool bold) {
+        Form3& b = textBar();
+        Form3::setBold({b.Label1, b.Label2, b.Label3}, bold);
+    });
+    connect(&f, &Form1::textColorChosen, this, [this](int color) {
+        Form3& b = textBar();
+        Form3::setTextColor({b.Label1, b.Label2, b.Label3, b.Label4}, color);
+    });
+    connect(&f, &Form1::backColorChosen, this,
+            [this](int color) { textBar().setBackColor(color); });
 }
 
-void SafeReading::attachBar(Form3& bar) {
-    connect(&bar, &Form3::pauseClicked, this, &SafeReading::PauseToggle);
-    connect(&bar, &Form3::stopRequested, this, &SafeReading::StopFromBar);
-    connect(&bar, &Form3::handleReleased, this, [this] {
-        ForeignWindows& windows = program_.platform.windows;
+Form3& SafeReading::textBar() {
+    if (bar_)
+        return *bar_;
+    bar_ = new Form3(form1_);
+    connect(bar_, &Form3::pauseClicked, this, &SafeReading::PauseToggle);
+    connect(bar_, &Form3::stopRequested, this, &SafeReading::StopFromBar);
+    connect(bar_, &Form3::handleReleased, this, [this] {
+        ForeignWindows& windows = form1_.shared.platform.windows;
         // A hidden bar must stay hidden; a stranger's window under a reused id must too.
-        if (targetStillThere() && !windows.isOwn(program_.m.TargetWindow))
-            windows.restore(program_.m.TargetWindow);
+        if (targetStillThere() && !windows.isOwn(form1_.shared.m.TargetWindow))
+            windows.restore(form1_.shared.m.TargetWindow);
     });
+    return *bar_;
+}
+
+void SafeReading::unloadTextBar() {
+    delete bar_;
 }
 
 bool SafeReading::running() const {
-    return program_.form1().Timer2->enabled();
+    return form1_.Timer2->enabled();
 }
 
 bool SafeReading::inProgress() const {
-    return !program_.form1().Frame2->Command3->isEnabled();
+    return !form1_.Frame2->Command3->isEnabled();
 }
 
 void SafeReading::giveTitlesBack() {
@@ -85,15 +106,15 @@ void SafeReading::giveTitlesBack() {
 
 void SafeReading::targetClosed(ForeignWindows::Handle window) {
     // X reuses the ids of closed windows: nothing may be written under this one again.
-    if (window != 0 && program_.m.TargetWindow == window)
+    if (window != 0 && form1_.shared.m.TargetWindow == window)
         targetGone();
 }
 
 void SafeReading::setTarget(ForeignWindows::Handle window) {
-    Module1& m = program_.m;
+    Module1& m = form1_.shared.m;
     if (window == m.TargetWindow)
         return;
-    ForeignWindows& windows = program_.platform.windows;
+    ForeignWindows& windows = form1_.shared.platform.windows;
     if (m.TargetWindow != 0)
         windows.unwatch(m.TargetWindow);
     m.TargetWindow = window;
@@ -103,8 +124,8 @@ void SafeReading::setTarget(ForeignWindows::Handle window) {
 }
 
 bool SafeReading::targetStillThere() {
-    const ForeignWindows::Handle target = program_.m.TargetWindow;
-    if (target != 0 && program_.platform.windows.identity(target) == targetIdentity_)
+    const ForeignWindows::Handle target = form1_.shared.m.TargetWindow;
+    if (target != 0 && form1_.shared.platform.windows.identity(target) == targetIdentity_)
         return true;
     if (target != 0)
         targetGone();
@@ -112,42 +133,42 @@ bool SafeReading::targetStillThere() {
 }
 
 void SafeReading::targetGone() {
-    Module1& m = program_.m;
-    program_.platform.windows.unwatch(m.TargetWindow);
+    Module1& m = form1_.shared.m;
+    form1_.shared.platform.windows.unwatch(m.TargetWindow);
     m.TargetWindow = 0;
     targetIdentity_.clear();
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     if (!inProgress() || !f.Frame2->Option1->value(kChosenWindow))
         return; // the window in front is taken afresh at every step
     // The steps would run on unseen: the reading waits, and the reader says why.
     f.Timer2->setEnabled(false);
-    program_.form3().Label1->setCaption(QStringLiteral("→"));
+    textBar().Label1->setCaption(QStringLiteral("→"));
     f.setWindowTitle(kTargetGoneCaption);
 }
 
 void SafeReading::stepSizeChanged() {
-    const QString text = program_.form1().Frame2->Text2->text();
+    const QString text = form1_.Frame2->Text2->text();
     if (!text.isEmpty())
-        program_.m.StepChars = feeder::stepChars(rules::numericPrefix(text));
+        form1_.shared.m.StepChars = feeder::stepChars(rules::numericPrefix(text));
 }
 
 void SafeReading::intervalChanged() {
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     // A value the timer cannot take leaves the pace as it was.
     if (const auto ms = feeder::intervalMs(rules::numericPrefix(f.Frame2->Text3->text())))
         f.Timer2->setInterval(*ms);
 }
 
 void SafeReading::Start() {
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     SafeReadingPanel& panel = *f.Frame2;
-    Module1& m = program_.m;
+    Module1& m = form1_.shared.m;
     DocumentView* view = f.activeView();
     if (view->length() == 0)
         return;
     // Steps with nowhere to go would run the novel through unseen, the place with them.
     if (const QString missing = missingTarget(); !missing.isEmpty()) {
-        program_.platform.dialogs.message(&f, notice(missing));
+        form1_.shared.platform.dialogs.message(&f, notice(missing));
         return;
     }
     ReadText = rules::trimBlanks(view->text());
@@ -158,7 +179,7 @@ void SafeReading::Start() {
     intervalChanged();
     f.Timer2->setEnabled(true);
 
-    Form3& bar = program_.form3();
+    Form3& bar = textBar();
     bar.applyLook(f.Text1->fontSize(), f.Text1->bold(), f.Text1->foreColor(), f.Text1->backColor());
     // A reading that ended paused (the first click of a double-click pauses) left "→" behind.
     bar.Label1->setCaption(QStringLiteral("‖"));
@@ -176,10 +197,10 @@ void SafeReading::Start() {
 }
 
 QString SafeReading::missingTarget() {
-    const OptionGroup& target = *program_.form1().Frame2->Option1;
+    const OptionGroup& target = *form1_.Frame2->Option1;
     if (!target.value(kFocusWindow) && !target.value(kChosenWindow) && !target.value(kTextBar))
         return QStringLiteral("请先在“显示位置”中选择文字显示在哪里。");
-    if (!target.value(kTextBar) && !program_.platform.windows.reachesTitles())
+    if (!target.value(kTextBar) && !form1_.shared.platform.windows.reachesTitles())
         return QStringLiteral("没有 X11 时标题栏模式用不了，请选择“文字显示条”。");
     if (target.value(kChosenWindow) && !targetStillThere())
         return QStringLiteral("指定的窗口已经关闭或还没有指定，请重新选择“指定窗口标题栏”。");
@@ -187,10 +208,10 @@ QString SafeReading::missingTarget() {
 }
 
 void SafeReading::Tick() {
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     SafeReadingPanel& panel = *f.Frame2;
-    Module1& m = program_.m;
-    ForeignWindows& windows = program_.platform.windows;
+    Module1& m = form1_.shared.m;
+    ForeignWindows& windows = form1_.shared.platform.windows;
     if (m.StepChars < 0)
         return; // a negative step cannot be cut: nothing is shown and nothing moves
 
@@ -214,7 +235,7 @@ void SafeReading::Tick() {
         if (m.TargetWindow != previous)
             titles_->giveBack(previous);
     }
-    Form3& bar = program_.form3();
+    Form3& bar = textBar();
     if (!panel.Option1->value(kTextBar)) {
         titles_->write(m.TargetWindow, StepText);
         ReadPos += m.StepChars;
@@ -231,26 +252,26 @@ void SafeReading::Tick() {
 }
 
 void SafeReading::stepForward() {
-    if (!inProgress() || !program_.form3().isVisible())
+    if (!inProgress() || !textBar().isVisible())
         return; // nothing is being read, or the boss key hid it
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     Tick();
     if (f.Timer2->enabled())
         f.Timer2->setEnabled(true); // a full interval until the next step by itself
 }
 
 void SafeReading::stepBack() {
-    if (!inProgress() || !program_.form3().isVisible() || stepStarts_.isEmpty())
+    if (!inProgress() || !textBar().isVisible() || stepStarts_.isEmpty())
         return;
     const qint64 shown = stepStarts_.takeLast();
     ReadPos = stepStarts_.isEmpty() ? shown : stepStarts_.takeLast();
-    const SafeReadingPanel& panel = *program_.form1().Frame2;
+    const SafeReadingPanel& panel = *form1_.Frame2;
     if (!panel.Option1->value(kTextBar) || !panel.LineOptions->value(1)) {
         stepForward();
         return;
     }
     // Two lines show the step before above the step: both go back, in reading order.
-    Form3& bar = program_.form3();
+    Form3& bar = textBar();
     if (stepStarts_.isEmpty()) {
         stepForward();
         bar.Label2->setCaption({});
@@ -264,25 +285,25 @@ void SafeReading::stepBack() {
 }
 
 bool SafeReading::showStepAgain() {
-    const SafeReadingPanel& panel = *program_.form1().Frame2;
+    const SafeReadingPanel& panel = *form1_.Frame2;
     if (!inProgress() || panel.Option1->value(kTextBar))
         return true;
     if (panel.Option1->value(kChosenWindow) && !targetStillThere())
         return false;
     if (!stepStarts_.isEmpty())
-        titles_->write(program_.m.TargetWindow, StepText);
+        titles_->write(form1_.shared.m.TargetWindow, StepText);
     return true;
 }
 
 void SafeReading::Stop() {
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     // A reading under way ends here whether or not its bar shows: one left running unseen
     // would write on after the stop, and its last step would stay in a window's title.
     if (inProgress()) {
         f.setWindowTitle(kEndedCaption);
         f.Frame2->Command3->setEnabled(true);
         titles_->giveAllBack();
-        program_.form3().hide();
+        textBar().hide();
         setTargetsEnabled(true);
     }
     f.Timer2->setEnabled(false);
@@ -290,14 +311,14 @@ void SafeReading::Stop() {
 }
 
 void SafeReading::EndSafeReading() {
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     if (f.stowedAway()) // no way back from i3's scratchpad but by hand: it comes back itself
         f.restore();
     f.Timer2->setEnabled(false);
     f.setWindowTitle(kEndedCaption);
     f.Frame2->Command3->setEnabled(true);
     titles_->giveAllBack(); // however reading ends, no window keeps a step as its title
-    program_.form3().hide();
+    textBar().hide();
     setTargetsEnabled(true);
 }
 
@@ -306,38 +327,38 @@ void SafeReading::StopFromBar() {
 }
 
 void SafeReading::PauseToggle() {
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     const bool pause = f.Timer2->enabled();
     f.Timer2->setEnabled(!pause);
-    program_.form3().Label1->setCaption(pause ? QStringLiteral("→") : QStringLiteral("‖"));
+    textBar().Label1->setCaption(pause ? QStringLiteral("→") : QStringLiteral("‖"));
 }
 
 void SafeReading::placeCaretAfterSteps() {
-    setCaret(ReadPos - program_.m.StepChars - 2);
+    setCaret(ReadPos - form1_.shared.m.StepChars - 2);
 }
 
 // The visible view's caret follows the reading, so the place is kept whatever the size.
 void SafeReading::setCaret(qint64 offset) {
     if (offset < 0)
         return;
-    DocumentView* view = program_.form1().activeView();
+    DocumentView* view = form1_.activeView();
     view->showAtTop(int(std::min<qint64>(offset, view->length())));
 }
 
 void SafeReading::setTargetsEnabled(bool enabled) {
-    const auto& options = program_.form1().Frame2->Option1Buttons;
-    const bool titles = program_.platform.windows.reachesTitles();
+    const auto& options = form1_.Frame2->Option1Buttons;
+    const bool titles = form1_.shared.platform.windows.reachesTitles();
     for (QRadioButton* option : options)
         option->setEnabled(enabled && (titles || option == options[kTextBar]));
 }
 
 void SafeReading::targetChosen() {
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     SafeReadingPanel& panel = *f.Frame2;
     panel.Frame4->setVisible(panel.Option1->value(kTextBar));
     if (running() || !panel.Option1->value(kChosenWindow) || panel.isHidden())
         return;
-    const Dialogs::Answer answer = program_.platform.dialogs.message(
+    const Dialogs::Answer answer = form1_.shared.platform.dialogs.message(
         &f, {QStringLiteral("请打开欲指定的窗口，保持五秒钟"), QStringLiteral("提醒"),
              Dialogs::Buttons::OkCancel, Dialogs::Icon::Warning, Dialogs::Answer::Ok});
     if (answer == Dialogs::Answer::Ok) {
@@ -349,15 +370,15 @@ void SafeReading::targetChosen() {
 }
 
 void SafeReading::Capture() {
-    Form1& f = program_.form1();
-    Module1& m = program_.m;
+    Form1& f = form1_;
+    Module1& m = form1_.shared.m;
     f.Timer3->setEnabled(false); // before the message box, so the capture runs once
-    const ForeignWindows::Handle active = program_.platform.windows.activeWindow();
+    const ForeignWindows::Handle active = form1_.shared.platform.windows.activeWindow();
     // Where the reader cannot step aside (i3 has no minimise) it is still in front: a step
     // written into our own window would show nowhere.
-    if (active == 0 || program_.platform.windows.isOwn(active)) {
+    if (active == 0 || form1_.shared.platform.windows.isOwn(active)) {
         f.restore();
-        program_.platform.dialogs.message(
+        form1_.shared.platform.dialogs.message(
             &f,
             notice(QStringLiteral("五秒钟后在前面的仍是青灯阁自己的窗口，没有指定窗口。\n"
                                   "请重新选择“指定窗口标题栏”，再在五秒钟内打开欲指定的窗口。")));
@@ -365,17 +386,18 @@ void SafeReading::Capture() {
         return;
     }
     setTarget(active);
-    m.TargetTitle = rules::trimBlanks(GetWindowTitle(program_.platform.windows, m.TargetWindow));
+    m.TargetTitle =
+        rules::trimBlanks(GetWindowTitle(form1_.shared.platform.windows, m.TargetWindow));
     Dialogs::Message done{QStringLiteral("窗口已经指定,请继续阅读"), QStringLiteral("提醒"),
                           Dialogs::Buttons::Ok, Dialogs::Icon::Warning, Dialogs::Answer::Ok};
     done.aboveAllWindows = true;
-    program_.platform.dialogs.message(&f, done);
+    form1_.shared.platform.dialogs.message(&f, done);
     f.restore();
     f.Frame2->Command3->setFocus(); // starting is what comes next
 }
 
 void SafeReading::togglePanel() {
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     SafeReadingPanel& panel = *f.Frame2;
     panel.setVisible(panel.isHidden());
     for (QLineEdit* box : {panel.Text2, panel.Text3}) {
@@ -387,7 +409,7 @@ void SafeReading::togglePanel() {
 }
 
 void SafeReading::changeInterval(double delta) {
-    QLineEdit* box = program_.form1().Frame2->Text3;
+    QLineEdit* box = form1_.Frame2->Text3;
     const double value = rules::numericPrefix(box->text());
     const double next = value + delta;
     // "↓" stops at 1 s (and never goes below half a second); "↑" at what a timer can take.

@@ -5,9 +5,10 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-class Program;
+class Form1;
 class Form3;
 class TitleKeeper;
 
@@ -16,7 +17,7 @@ class TitleKeeper;
 class SafeReading final : public QObject {
     Q_OBJECT
   public:
-    explicit SafeReading(Program& program);
+    explicit SafeReading(Form1& form1);
 
     QString ReadText;   // the document from which the steps are cut
     qint64 ReadPos = 1; // 1-based position of the next step in ReadText
@@ -24,7 +25,10 @@ class SafeReading final : public QObject {
 
     bool running() const;    // Timer2 enabled
     bool inProgress() const; // running or paused: the bar is up
-    void attachBar(Form3& bar);
+    // The text bar, made when first needed.
+    Form3& textBar();
+    bool textBarLoaded() const { return !bar_.isNull(); }
+    void unloadTextBar();
     // Every window that shows a step gets its own title back.
     void giveTitlesBack();
     // The step last shown, into the target again (after the boss key hid it); false when
@@ -60,8 +64,9 @@ class SafeReading final : public QObject {
     void setCaret(qint64 offset);
     void targetClosed(ForeignWindows::Handle window);
 
-    Program& program_;
+    Form1& form1_;
+    QPointer<Form3> bar_; // a window of its own, not owned by the reader
     TitleKeeper* titles_;
-    QList<qint64> stepStarts_; // where each step shown in this reading began
+    QList<qint64> stepStarts_;  // where each step shown in this reading began
     QByteArray targetIdentity_; // what the target was made with, to know it again
 };

@@ -1,13 +1,13 @@
 // Building the text-management window and keeping its lists and selection size in step.
 #include "Form2.h"
 
-#include "app/Program.h"
 #include "BrowserLists.h"
 #include "platform/controls/Appearance.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
 #include "shell/Messages.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "Splitter.h"
 #include "TextOperations.h"
 #include "view/DocumentView.h"
@@ -24,9 +24,9 @@
 
 using appearance::place;
 
-Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_(program) {
+Form2::Form2(Form1& reader) : QWidget(&reader, Qt::Window), form1(reader) {
     setWindowTitle(QStringLiteral("文本管理"));
-    setWindowIcon(program.form1().windowIcon());
+    setWindowIcon(form1.windowIcon());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedSize(appearance::twips(6630), appearance::twips(4440));
     const QFont small = appearance::songti(10.5, false);
@@ -82,25 +82,25 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
     connect(Dir1, &FolderList::change, this, &Form2::dirChanged);
     connect(Dir1, &FolderList::unreadable, this, [this](const QString& folder) {
         if (isVisible()) // the folder saved at the last exit is left quietly at start-up
-            program_.platform.dialogs.message(this,
-                                              notice(QStringLiteral("无法读取文件夹“") + folder +
-                                                     QStringLiteral("”，没有读取权限。")));
+            form1.shared.platform.dialogs.message(
+                this, notice(QStringLiteral("无法读取文件夹“") + folder +
+                             QStringLiteral("”，没有读取权限。")));
     });
     connect(Check1, &QCheckBox::toggled, this, &Form2::check1Clicked);
     connect(Command2, &QPushButton::clicked, this, [this] {
-        program_.form1().setFocus();
+        form1.setFocus();
         hide(); // stays loaded, with its folder, selection and part size
     });
-    connect(Command4, &QPushButton::clicked, this, [this] { text_ops::DeleteSelection(program_); });
-    connect(Command1, &QPushButton::clicked, this, [this] { text_ops::MergeSave(program_); });
-    connect(Command3[0], &QPushButton::clicked, this, [this] { text_ops::MergeRead(program_); });
-    connect(Command3[1], &QPushButton::clicked, this, [this] { text_ops::SplitSave(program_); });
+    connect(Command4, &QPushButton::clicked, this, [this] { text_ops::DeleteSelection(*this); });
+    connect(Command1, &QPushButton::clicked, this, [this] { text_ops::MergeSave(*this); });
+    connect(Command3[0], &QPushButton::clicked, this, [this] { text_ops::MergeRead(*this); });
+    connect(Command3[1], &QPushButton::clicked, this, [this] { text_ops::SplitSave(*this); });
     connect(File1, &QListWidget::itemClicked, this, [this] {
         if (!Check1->isChecked())
-            text_ops::ReadClicked(program_);
+            text_ops::ReadClicked(*this);
     });
     connect(Combo1, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { text_ops::ChooseFileType(program_, index); });
+            [this](int index) { text_ops::ChooseFileType(*this, index); });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
         Label2->setText(splitter::sizeEstimate(rules::numericPrefix(text)));
         Label2->adjustSize();
@@ -117,7 +117,7 @@ Form2::Form2(Program& program) : QWidget(&program.form1(), Qt::Window), program_
 void Form2::dirChanged() {
     for (FileList* list : {File1, Filhtm, Filhtml})
         list->setPath(Dir1->path());
-    program_.m.ManagerDir = Dir1->path();
+    form1.shared.m.ManagerDir = Dir1->path();
     Check1->setChecked(false);
 }
 
@@ -141,14 +141,14 @@ void Form2::keyPressEvent(QKeyEvent* event) {
 void Form2::closeEvent(QCloseEvent* event) {
     // The close box unloads the window; the next opening loads it afresh.
     QWidget::closeEvent(event);
-    program_.form1().restore();
+    form1.restore();
     deleteLater();
 }
 
 void Form2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The lists follow the reader's colours.
-    const DocumentView* reader = program_.form1().Text1;
+    const DocumentView* reader = form1.Text1;
     for (QWidget* w :
          std::initializer_list<QWidget*>{Drive1, Dir1, File1, Filhtm, Filhtml, Text1}) {
         appearance::paint(w, QPalette::Base, reader->backColor());
@@ -159,8 +159,8 @@ void Form2::showEvent(QShowEvent* event) {
 void Form2::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Coming to or leaving the window records where the reader stands.
-    if (event->type() == QEvent::ActivationChange && PathExists(program_.m.CurrentFile)) {
-        history::SaveHistory(program_);
-        history::LoadHistory(program_);
+    if (event->type() == QEvent::ActivationChange && PathExists(form1.shared.m.CurrentFile)) {
+        history::SaveHistory(form1);
+        history::LoadHistory(form1);
     }
 }

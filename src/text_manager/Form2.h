@@ -5,7 +5,7 @@
 
 #include <array>
 
-class Program;
+class Form1;
 class DriveList;
 class FolderList;
 class FileList;
@@ -22,7 +22,9 @@ class QPushButton;
 class Form2 final : public QWidget {
     Q_OBJECT
   public:
-    explicit Form2(Program& program);
+    explicit Form2(Form1& form1);
+
+    Form1& form1; // the reader the files open in
 
     std::array<QLabel*, 2> Label1;
     QLabel* Label2; // size of the selection
@@ -52,6 +54,4 @@ class Form2 final : public QWidget {
   private:
     void dirChanged();
     void check1Clicked(bool ticked);
-
-    Program& program_;
 };

@@ -1,29 +1,30 @@
 // The messages, questions and failure lines of text management, and refreshing its lists.
 #include "OperationNotices.h"
 
-#include "app/Program.h"
 #include "BrowserLists.h"
 #include "Form2.h"
+#include "reader/Form1.h"
 #include "shell/Messages.h"
+#include "shell/Shared.h"
 
 #include <QStringList>
 
 namespace text_ops {
 
-void tell(Program& program, const QString& text) {
-    program.platform.dialogs.message(&program.form2(), notice(text));
+void tell(Form2& f2, const QString& text) {
+    f2.form1.shared.platform.dialogs.message(&f2, notice(text));
 }
 
-bool confirmed(Program& program, const QString& title, const QString& question) {
-    return program.platform.dialogs.message(
-               &program.form2(), {question, title, Dialogs::Buttons::YesNo, Dialogs::Icon::Warning,
-                                  Dialogs::Answer::No}) == Dialogs::Answer::Yes;
+bool confirmed(Form2& f2, const QString& title, const QString& question) {
+    return f2.form1.shared.platform.dialogs.message(
+               &f2, {question, title, Dialogs::Buttons::YesNo, Dialogs::Icon::Warning,
+                     Dialogs::Answer::No}) == Dialogs::Answer::Yes;
 }
 
-void done(Program& program, const QString& text) {
+void done(Form2& f2, const QString& text) {
     Dialogs::Message m = notice(text);
     m.aboveAllWindows = true;
-    program.platform.dialogs.message(&program.form2(), m);
+    f2.form1.shared.platform.dialogs.message(&f2, m);
 }
 
 QString nameOf(const QString& path) {

@@ -10,16 +10,15 @@
 #include <utility>
 
 class Form2;
-class Program;
 
 // What the text-management operations tell and ask the user, with Form2 as the owner.
 namespace text_ops {
 
-void tell(Program& program, const QString& text);
+void tell(Form2& f2, const QString& text);
 // A Yes/No question, No being the default; true on Yes.
-bool confirmed(Program& program, const QString& title, const QString& question);
+bool confirmed(Form2& f2, const QString& title, const QString& question);
 // A completion message, shown above every window.
-void done(Program& program, const QString& text);
+void done(Form2& f2, const QString& text);
 
 QString nameOf(const QString& path); // the part after the last separator
 QString quoted(const QString& name); // “name”

@@ -1,13 +1,13 @@
 // Splitting the selection into numbered files in a new folder of its name, asking when many.
 #include "TextOperations.h"
 
-#include "app/Program.h"
 #include "BrowserLists.h"
 #include "Form2.h"
 #include "OperationNotices.h"
 #include "platform/codec/Codec.h"
 #include "platform/FileSystem.h"
 #include "shell/Messages.h"
+#include "shell/Shared.h"
 #include "Splitter.h"
 
 #include <QDir>
@@ -22,34 +22,32 @@ constexpr qint64 kPartsWithoutAsking = 1000;
 
 } // namespace
 
-void SplitSave(Program& program) {
-    Form2& f2 = program.form2();
+void SplitSave(Form2& f2) {
     const std::optional<int> length = splitter::partLength(f2.Text1->text());
     if (!length) {
         if (!f2.File1->selectedPaths().isEmpty())
-            tell(program,
+            tell(f2,
                  QStringLiteral("“单文件字数”应是1到%1之间的整数。").arg(splitter::kLongestPart));
         return;
     }
-    const std::optional<Collected> c = CollectSelectedText(program, Mode::Split);
+    const std::optional<Collected> c = CollectSelectedText(f2, Mode::Split);
     if (!c)
         return;
     if (!c->unreadable.isEmpty()) {
-        tell(program,
-             QStringLiteral("以下文件无法读取，文本未分割：\n") + c->unreadable.join(u'\n'));
+        tell(f2, QStringLiteral("以下文件无法读取，文本未分割：\n") + c->unreadable.join(u'\n'));
         return;
     }
     if (*length > c->text.size())
         return; // shorter than one part
     const qint64 parts = splitter::partCount(c->text.size(), *length);
     if (parts > kPartsWithoutAsking &&
-        !confirmed(program, QStringLiteral("提醒"),
+        !confirmed(f2, QStringLiteral("提醒"),
                    QStringLiteral("将分割成%1个文件，确实要继续么？").arg(parts)))
         return;
     const QString folder = QDir(f2.File1->path()).filePath(c->baseName);
     if (const fs::Failure failure = fs::makeFolder(folder); failure != fs::Failure::None) {
-        tell(program, QStringLiteral("无法建立文件夹") + quoted(c->baseName) + u'（' +
-                          failureText(failure) + QStringLiteral("），文本未分割。"));
+        tell(f2, QStringLiteral("无法建立文件夹") + quoted(c->baseName) + u'（' +
+                     failureText(failure) + QStringLiteral("），文本未分割。"));
         return;
     }
     // The first file's encoding, unless a file in another one had characters it cannot hold.
@@ -72,14 +70,14 @@ void SplitSave(Program& program) {
                 fs::writeFile(QDir(folder).filePath(part), splitter::partFileBytes(body, encoding),
                               fs::Flush::Later);
             failure != fs::Failure::None) {
-            tell(program, QStringLiteral("文本分割未完成：") + quoted(part) +
-                              QStringLiteral("未能写入（") + failureText(failure) +
-                              QStringLiteral("），已写入%1个文件，共%2个。").arg(k - 1).arg(parts));
+            tell(f2, QStringLiteral("文本分割未完成：") + quoted(part) +
+                         QStringLiteral("未能写入（") + failureText(failure) +
+                         QStringLiteral("），已写入%1个文件，共%2个。").arg(k - 1).arg(parts));
             refresh(f2);
             return;
         }
     }
-    done(program, QStringLiteral("文本分割完毕,请继续阅读") + replacedNotice(replaced));
+    done(f2, QStringLiteral("文本分割完毕,请继续阅读") + replacedNotice(replaced));
     f2.Dir1->setPath(folder);
     refresh(f2);
 }

@@ -1,7 +1,6 @@
 // Reading the selected files together, opening text management, deleting and merging to read.
 #include "TextOperations.h"
 
-#include "app/Program.h"
 #include "book/DocumentFile.h"
 #include "BrowserLists.h"
 #include "Form2.h"
@@ -13,6 +12,7 @@
 #include "reader/Form1.h"
 #include "reader/History.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QComboBox>
@@ -32,8 +32,7 @@ void showSizeTotal(Form2& f2, int sizeTotal) {
 
 } // namespace
 
-std::optional<Collected> CollectSelectedText(Program& program, Mode mode) {
-    Form2& f2 = program.form2();
+std::optional<Collected> CollectSelectedText(Form2& f2, Mode mode) {
     const QStringList paths = f2.File1->selectedPaths();
     if (paths.isEmpty())
         return std::nullopt;
@@ -48,8 +47,9 @@ std::optional<Collected> CollectSelectedText(Program& program, Mode mode) {
         const std::optional<QByteArray> bytes = fs::readAll(path);
         if (!bytes)
             c.unreadable.append(name);
-        const codec::DecodedText document = codec::decodeDocument(
-            bytes.value_or(QByteArray()), document_file::chosenEncoding(program.extra(), path));
+        const codec::DecodedText document =
+            codec::decodeDocument(bytes.value_or(QByteArray()),
+                                  document_file::chosenEncoding(f2.form1.shared.extra(), path));
         c.starts.append(c.text.size());
         c.names.append(name);
         c.text += document.text;
@@ -75,26 +75,24 @@ QString textIn(const Collected& c, codec::Encoding encoding, QList<merging::Repl
     return text;
 }
 
-void OpenTextManager(Program& program) {
-    Form2& f2 = program.form2();
-    const QString current = program.m.CurrentFile;
+void OpenTextManager(Form2& f2) {
+    const QString current = f2.form1.shared.m.CurrentFile;
     if (PathExists(current)) {
         f2.Drive1->setDrive(current);
         f2.Dir1->setPath(current.left(current.lastIndexOf(fs::kSeparator) + 1));
     }
-    f2.move(program.form1().frameGeometry().center() - f2.rect().center()); // centred on the reader
+    f2.move(f2.form1.frameGeometry().center() - f2.rect().center()); // centred on the reader
     f2.show();
     f2.raise();
 }
 
-void DeleteSelection(Program& program) {
-    Form2& f2 = program.form2();
+void DeleteSelection(Form2& f2) {
     // Exactly the entries the list shows selected.
     const QStringList paths = f2.File1->selectedPaths();
     if (paths.isEmpty())
         return;
     if (!confirmed(
-            program, QStringLiteral("青灯阁"),
+            f2, QStringLiteral("青灯阁"),
             QStringLiteral("确实要删除这%1个文件么？\n文件将移到回收站。").arg(paths.size())))
         return;
     QList<std::pair<QString, fs::Failure>> stayed;
@@ -103,21 +101,19 @@ void DeleteSelection(Program& program) {
             stayed.append({path, failure});
     f2.File1->refresh();
     if (!stayed.isEmpty())
-        tell(program,
-             QStringLiteral("以下文件未能移到回收站，仍在原处：\n") + failureLines(stayed));
+        tell(f2, QStringLiteral("以下文件未能移到回收站，仍在原处：\n") + failureLines(stayed));
 }
 
-void MergeRead(Program& program) {
-    Module1& m = program.m;
-    Form1& f = program.form1();
-    Form2& f2 = program.form2();
-    const std::optional<Collected> c = CollectSelectedText(program, Mode::MergeRead);
-    if (!c || !editing::SaveChangesFirst(program))
+void MergeRead(Form2& f2) {
+    Module1& m = f2.form1.shared.m;
+    Form1& f = f2.form1;
+    const std::optional<Collected> c = CollectSelectedText(f2, Mode::MergeRead);
+    if (!c || !editing::SaveChangesFirst(f2.form1))
         return;
     if (!c->unreadable.isEmpty())
-        tell(program, QStringLiteral("以下文件无法读取，未能显示：\n") + c->unreadable.join(u'\n'));
+        tell(f2, QStringLiteral("以下文件无法读取，未能显示：\n") + c->unreadable.join(u'\n'));
     // The book being left keeps its place; the joined text is no book of the history.
-    history::NoteLeavingCaret(program);
+    history::NoteLeavingCaret(f2.form1);
     // Files shown as one are no file on disk: the text is untitled, and saving asks for a
     // name rather than writing the others' text over the last source.
     m.CurrentFile.clear();
@@ -140,23 +136,21 @@ void MergeRead(Program& program) {
     f.text12->setSelStart(0);
 }
 
-void ReadClicked(Program& program) {
-    Form2& f2 = program.form2();
+void ReadClicked(Form2& f2) {
     const QStringList paths = f2.File1->selectedPaths();
     if (paths.size() != 1) {
         f2.HideAfterRead = false; // a click in the list keeps the window open
-        MergeRead(program);
+        MergeRead(f2);
         return;
     }
     // One file opens as the file it is, as from the File menu: under its own name, unchanged,
     // saved back byte for byte.
     if (const std::optional<qint64> size = fs::size(paths.first()))
         showSizeTotal(f2, int(rules::sizeClass(*size)));
-    loader::LoadDocument(program, paths.first());
+    loader::LoadDocument(f2.form1, paths.first());
 }
 
-void ChooseFileType(Program& program, int index) {
-    Form2& f2 = program.form2();
+void ChooseFileType(Form2& f2, int index) {
     FileList* lists[] = {f2.File1, f2.Filhtm, f2.Filhtml};
     for (int i = 0; i < 3; ++i)
         lists[i]->setVisible(i == index);

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-class Program;
+class Form2;
 
 // What the text-management window does with the selected files.
 namespace text_ops {
@@ -32,15 +32,15 @@ struct Collected {
 QString textIn(const Collected& c, codec::Encoding encoding, QList<merging::Replaced>& replaced);
 
 // Reads the selected files of File1; nullopt when nothing is selected.
-std::optional<Collected> CollectSelectedText(Program& program, Mode mode);
+std::optional<Collected> CollectSelectedText(Form2& f2, Mode mode);
 
-void OpenTextManager(Program& program); // Tools → "文本管理(&A)"
-void DeleteSelection(Program& program);
-void MergeSave(Program& program);
-void MergeRead(Program& program);
+void OpenTextManager(Form2& f2); // Tools → "文本管理(&A)"
+void DeleteSelection(Form2& f2);
+void MergeSave(Form2& f2);
+void MergeRead(Form2& f2);
 // The Click of File1: one selected file opens in the reader, several are shown joined.
-void ReadClicked(Program& program);
-void SplitSave(Program& program);
-void ChooseFileType(Program& program, int index); // Combo1
+void ReadClicked(Form2& f2);
+void SplitSave(Form2& f2);
+void ChooseFileType(Form2& f2, int index); // Combo1
 
 } // namespace text_ops

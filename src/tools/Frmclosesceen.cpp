@@ -1,10 +1,10 @@
 // The countdown, the minute watcher and the clock that turn the monitor off and lock.
 #include "Frmclosesceen.h"
 
-#include "app/Program.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
+#include "shell/Shared.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,10 +27,10 @@ QLabel* label(const QString& text, QWidget* parent, double points, bool bold, co
 
 } // namespace
 
-Frmclosesceen::Frmclosesceen(Program& program)
-    : QDialog(&program.form1(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), program_(program) {
+Frmclosesceen::Frmclosesceen(Form1& form1)
+    : QDialog(&form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), form1_(form1) {
     setWindowTitle(QStringLiteral("关闭显示器 "));
-    setWindowIcon(program.form1().windowIcon());
+    setWindowIcon(form1.windowIcon());
     setFixedSize(appearance::twips(5475), appearance::twips(2790));
 
     Label3 = place(label(QStringLiteral("Label3"), this, 12, false, QColor(128, 64, 0)), 1560, 240,
@@ -63,7 +63,7 @@ Frmclosesceen::Frmclosesceen(Program& program)
     // However it closes ("退出", Esc, the close box), the dialog is unloaded and the reader
     // comes back.
     connect(this, &QDialog::finished, this, [this] {
-        program_.form1().show();
+        form1_.show();
         deleteLater();
     });
     clockTick();
@@ -72,11 +72,11 @@ Frmclosesceen::Frmclosesceen(Program& program)
 void Frmclosesceen::countdownTick() {
     ++OffSeconds;
     if (OffSeconds >= kFirstOff && OffSeconds != kSkipped)
-        program_.platform.desktop.monitorOff();
+        form1_.shared.platform.desktop.monitorOff();
     if (OffSeconds != kLast)
         return;
     if (Check1->isChecked())
-        program_.platform.desktop.lockSession();
+        form1_.shared.platform.desktop.lockSession();
     OffSeconds = 0;
     Timer1->setEnabled(false);
     Timer2->setEnabled(true);
@@ -84,7 +84,7 @@ void Frmclosesceen::countdownTick() {
 
 void Frmclosesceen::minuteTick() {
     if (LastMinute.value_or(0) != now().minute())
-        program_.platform.desktop.monitorOff();
+        form1_.shared.platform.desktop.monitorOff();
     LastMinute = now().minute();
 }
 
@@ -93,8 +93,8 @@ void Frmclosesceen::clockTick() {
 }
 
 void Frmclosesceen::doItNow() {
-    program_.platform.desktop.monitorOff();
+    form1_.shared.platform.desktop.monitorOff();
     Timer1->setEnabled(false);
     if (Check1->isChecked())
-        program_.platform.desktop.lockSession();
+        form1_.shared.platform.desktop.lockSession();
 }

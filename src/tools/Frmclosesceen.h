@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class Program;
+class Form1;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -18,7 +18,7 @@ class VbTimer;
 class Frmclosesceen final : public QDialog {
     Q_OBJECT
   public:
-    explicit Frmclosesceen(Program& program);
+    explicit Frmclosesceen(Form1& form1);
 
     QLabel* Label3; // the clock
     QLabel* Label1;
@@ -40,5 +40,5 @@ class Frmclosesceen final : public QDialog {
     void doItNow();
 
   private:
-    Program& program_;
+    Form1& form1_;
 };

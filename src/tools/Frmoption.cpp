@@ -1,7 +1,6 @@
 // Building the settings dialog, applying each box as it is clicked, and copying a chosen icon.
 #include "Frmoption.h"
 
-#include "app/Program.h"
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
@@ -9,6 +8,7 @@
 #include "reader/Form1.h"
 #include "shell/Messages.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 #include "text_manager/Form2.h"
 #include "tools/HotkeyBox.h"
 #include "view/DocumentView.h"
@@ -65,8 +65,7 @@ fs::Failure copyIntoProgramFolder(const QString& chosen, const QString& target) 
 
 } // namespace
 
-Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(program) {
-    Form1& f = program.form1();
+Frmoption::Frmoption(Form1& f, GlobalKeys& globalKeys) : QDialog(&f), form1_(f) {
     setWindowTitle(QStringLiteral("个性化设置"));
     setWindowIcon(f.windowIcon());
     setFixedSize(appearance::twips(5415), appearance::twips(4305));
@@ -105,7 +104,8 @@ Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(pro
         place(new QRadioButton(QStringLiteral("获取其他程序图标"), Frame4), 120, 780, 2000, 300);
     Optico1->setEnabled(false);
     Optico2->setEnabled(false);
-    Frame5 = place(new HotkeyBox(program, this), 180, 2160, 5055, 1440);
+    Frame5 =
+        place(new HotkeyBox(globalKeys, f.shared.platform.dialogs, this), 180, 2160, 5055, 1440);
     Command2 = place(new QPushButton(QStringLiteral("确定"), this), 2640, 3660, 1215, 495);
     Command1 = place(new QPushButton(QStringLiteral("取消"), this), 4020, 3660, 1215, 495);
     for (QPushButton* b : {Command2, Command1})
@@ -114,17 +114,18 @@ Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(pro
 
     // A box set from code applies itself just as a click does.
     connect(Check3, &QCheckBox::toggled, this, [this](bool on) {
-        Form1& reader = program_.form1();
+        Form1& reader = form1_;
         reader.Command1->setVisible(on);
         reader.Command2->setVisible(on);
         vb::setTag(reader.Command1, on ? QStringLiteral("true") : QStringLiteral("false"));
         Check31->setEnabled(on); // smart loading works through the paging buttons
     });
-    connect(Check31, &QCheckBox::toggled, this, [this](bool on) { program_.m.SmartNextFile = on; });
+    connect(Check31, &QCheckBox::toggled, this,
+            [this](bool on) { form1_.shared.m.SmartNextFile = on; });
     connect(Check1, &QCheckBox::toggled, this, &Frmoption::editingClicked);
     connect(Check4, &QCheckBox::toggled, this, &Frmoption::setLocked);
     connect(Check5, &QCheckBox::toggled, this,
-            [this](bool on) { program_.m.ArrowKeyNextFile = on; });
+            [this](bool on) { form1_.shared.m.ArrowKeyNextFile = on; });
     connect(Check2, &QCheckBox::toggled, this, &Frmoption::reminderClicked);
     connect(Text1, &QLineEdit::editingFinished, this, &Frmoption::reminderEdited);
     connect(Command2, &QPushButton::clicked, this, &Frmoption::accept);
@@ -132,15 +133,15 @@ Frmoption::Frmoption(Program& program) : QDialog(&program.form1()), program_(pro
     CheckYouico->installEventFilter(this);
 
     // Load
-    const qint16 minutes = program.m.ReminderMinutes;
+    const qint16 minutes = f.shared.m.ReminderMinutes;
     Text1->setText(QString::number(minutes));
     Check2->setChecked(minutes != 0);
     Text1->setEnabled(minutes != 0);
 }
 
 void Frmoption::showWithState() {
-    Module1& m = program_.m;
-    Form1& f = program_.form1();
+    Module1& m = form1_.shared.m;
+    Form1& f = form1_;
     show();
     const bool reminder = m.ReminderMinutes != 0;
     Check2->setChecked(reminder);
@@ -172,7 +173,7 @@ void Frmoption::showEvent(QShowEvent* event) {
 }
 
 void Frmoption::editingClicked(bool on) {
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     Check4->setEnabled(!on);
     Check5->setEnabled(!on);
     f.setEditingEnabled(on);
@@ -180,8 +181,8 @@ void Frmoption::editingClicked(bool on) {
 }
 
 void Frmoption::setLocked(bool locked) {
-    program_.form1().Text1->setLocked(locked);
-    program_.form1().text12->setLocked(locked);
+    form1_.Text1->setLocked(locked);
+    form1_.text12->setLocked(locked);
 }
 
 void Frmoption::reminderClicked(bool on) {
@@ -191,37 +192,37 @@ void Frmoption::reminderClicked(bool on) {
         Text1->selectAll();
         return;
     }
-    program_.m.ReminderMinutes = 0;
-    setRestCountdown(program_.form1(), 0);
+    form1_.shared.m.ReminderMinutes = 0;
+    setRestCountdown(form1_, 0);
 }
 
 void Frmoption::reminderEdited() {
-    Module1& m = program_.m;
+    Module1& m = form1_.shared.m;
     const double value = rules::numericPrefix(rules::trimBlanks(Text1->text()));
     // A period "确定" would refuse leaves it as it was.
     if (!Check2->isChecked())
         m.ReminderMinutes = 0;
     else if (const auto minutes = reminderPeriod(value))
         m.ReminderMinutes = *minutes;
-    setRestCountdown(program_.form1(), m.ReminderMinutes);
+    setRestCountdown(form1_, m.ReminderMinutes);
 }
 
 void Frmoption::accept() {
-    Module1& m = program_.m;
-    Form1& f = program_.form1();
+    Module1& m = form1_.shared.m;
+    Form1& f = form1_;
     if (!Frame5->apply())
         return; // a key another program holds: the dialog stays for another choice
     if (Check2->isChecked()) {
         const double value = rules::numericPrefix(rules::trimBlanks(Text1->text()));
         if (value < 0) {
-            program_.platform.dialogs.message(this, {QStringLiteral("时间设定不可以小于0"),
-                                                     QStringLiteral("提醒"), Dialogs::Buttons::Ok,
-                                                     Dialogs::Icon::None, Dialogs::Answer::Ok});
+            form1_.shared.platform.dialogs.message(
+                this, {QStringLiteral("时间设定不可以小于0"), QStringLiteral("提醒"),
+                       Dialogs::Buttons::Ok, Dialogs::Icon::None, Dialogs::Answer::Ok});
             return;
         }
         const std::optional<qint16> minutes = reminderPeriod(value);
         if (!minutes) {
-            program_.platform.dialogs.message(
+            form1_.shared.platform.dialogs.message(
                 this,
                 {QStringLiteral("提醒时间请填写 1 到 32767 之间的分钟数"), QStringLiteral("提醒"),
                  Dialogs::Buttons::Ok, Dialogs::Icon::Warning, Dialogs::Answer::Ok});
@@ -241,7 +242,7 @@ void Frmoption::accept() {
 }
 
 void Frmoption::reject() {
-    program_.form1().setFocus();
+    form1_.setFocus();
     hide();
     deleteLater(); // unloaded: the next opening loads it afresh
 }
@@ -254,15 +255,15 @@ bool Frmoption::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Frmoption::customIconReleased() {
-    Module1& m = program_.m;
+    Module1& m = form1_.shared.m;
     if (!CheckYouico->isChecked()) {
         m.IconFile.clear();
         restoreDefaultIcons();
         return;
     }
-    const std::optional<QString> chosen = program_.platform.dialogs.openFile(
+    const std::optional<QString> chosen = form1_.shared.platform.dialogs.openFile(
         this, {QStringLiteral("打开文件"), QStringLiteral("图标文件(*.ico)"),
-               QStringLiteral("*.ico"), program_.folder()});
+               QStringLiteral("*.ico"), form1_.shared.folder()});
     if (!chosen) {
         CheckYouico->setChecked(false);
         m.IconFile.clear();
@@ -271,7 +272,7 @@ void Frmoption::customIconReleased() {
     }
     // A file that is no picture would leave every window without an icon, and be kept.
     if (QIcon(*chosen).availableSizes().isEmpty()) {
-        program_.platform.dialogs.message(
+        form1_.shared.platform.dialogs.message(
             this, notice(QStringLiteral("所选文件不是图标，自定义图标未设置。")));
         CheckYouico->setChecked(false);
         m.IconFile.clear();
@@ -279,11 +280,11 @@ void Frmoption::customIconReleased() {
         return;
     }
     const QString name = rules::trimBlanks(chosen->mid(chosen->lastIndexOf(fs::kSeparator) + 1));
-    const QString target = program_.programFile(name);
+    const QString target = form1_.shared.programFile(name);
     // The icon lives in the program folder; the user's own file stays where it was.
     if (const fs::Failure failure = copyIntoProgramFolder(*chosen, target);
         failure != fs::Failure::None) {
-        program_.platform.dialogs.message(
+        form1_.shared.platform.dialogs.message(
             this, notice(QStringLiteral("图标未能复制到程序文件夹（") + failureText(failure) +
                          QStringLiteral("），自定义图标未设置。")));
         CheckYouico->setChecked(false);
@@ -300,15 +301,15 @@ void Frmoption::customIconReleased() {
 }
 
 void Frmoption::setIcons(const QIcon& icon) {
-    program_.form1().setWindowIcon(icon);
-    program_.form2().setWindowIcon(icon);
+    form1_.setWindowIcon(icon);
+    emit iconChosen(icon);
     setWindowIcon(icon);
 }
 
 void Frmoption::restoreDefaultIcons() {
     Picture1->hide();
-    Form1& f = program_.form1();
+    Form1& f = form1_;
     f.setWindowIcon(f.Image1);
-    program_.form2().setWindowIcon(f.windowIcon());
+    emit iconChosen(f.windowIcon());
     setWindowIcon(f.windowIcon());
 }

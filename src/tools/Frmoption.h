@@ -4,7 +4,8 @@
 #include <QDialog>
 
 class HotkeyBox;
-class Program;
+class Form1;
+class GlobalKeys;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -17,7 +18,7 @@ class QRadioButton;
 class Frmoption final : public QDialog {
     Q_OBJECT
   public:
-    explicit Frmoption(Program& program);
+    Frmoption(Form1& form1, GlobalKeys& globalKeys);
 
     // Shows the dialog with every box set to the state in force.
     void showWithState();
@@ -46,6 +47,10 @@ class Frmoption final : public QDialog {
     void accept() override;    // "确定"
     void reject() override;    // "取消", Esc, the close box
 
+  signals:
+    // The reader took a new icon: the text manager takes it too, the text bar keeps its own.
+    void iconChosen(const QIcon& icon);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -58,5 +63,5 @@ class Frmoption final : public QDialog {
     void setIcons(const QIcon& icon);
     void restoreDefaultIcons();
 
-    Program& program_;
+    Form1& form1_;
 };

@@ -7,7 +7,7 @@
 
 #include <array>
 
-class Program;
+class Dialogs;
 class QKeySequenceEdit;
 class QLabel;
 
@@ -18,7 +18,7 @@ class QLabel;
 class HotkeyBox final : public QGroupBox {
     Q_OBJECT
   public:
-    HotkeyBox(Program& program, QWidget* parent);
+    HotkeyBox(GlobalKeys& keys, Dialogs& dialogs, QWidget* parent);
 
     std::array<QKeySequenceEdit*, GlobalKeys::kActions> Keys;
     std::array<QLabel*, GlobalKeys::kActions> States; // "已被占用" where a key cannot be held
@@ -37,5 +37,6 @@ class HotkeyBox final : public QGroupBox {
     void refuse(const QKeySequence& key, GlobalHotkeys::Grab why);
     void showState();
 
-    Program& program_;
+    GlobalKeys& keys_;
+    Dialogs& dialogs_;
 };

@@ -1,17 +1,16 @@
 // Counting down the reading minutes each minute and telling the user to rest.
 #include "RestReminder.h"
 
-#include "app/Program.h"
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
 #include "shell/Rules.h"
+#include "shell/Shared.h"
 
 namespace rest_reminder {
 
-void Tick(Program& program) {
-    Form1& f = program.form1();
-    const qint16 period = program.m.ReminderMinutes;
+void Tick(Form1& f) {
+    const qint16 period = f.shared.m.ReminderMinutes;
     if (f.Timer2->enabled() || period == 0)
         return; // minutes of safe reading do not count
     // The countdown lives in the timer's Tag as decimal text.
@@ -24,7 +23,7 @@ void Tick(Program& program) {
                               QStringLiteral("时间提醒"), Dialogs::Buttons::Ok, Dialogs::Icon::None,
                               Dialogs::Answer::Ok};
         rest.aboveAllWindows = true;
-        program.platform.dialogs.message(&f, rest);
+        f.shared.platform.dialogs.message(&f, rest);
     }
     vb::setTag(f.Timer4, QString::number(period));
 }

@@ -1,7 +1,8 @@
 // The addresses of the novel sites, a search where a site has no home page any more.
 #include "WebLinks.h"
 
-#include "app/Program.h"
+#include "reader/Form1.h"
+#include "shell/Shared.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -47,10 +48,10 @@ QString address(int index) {
     }
 }
 
-void Open(Program& program, int index) {
+void Open(Form1& form1, int index) {
     const QString url = address(index);
     if (!url.isEmpty())
-        program.platform.desktop.openUrl(url);
+        form1.shared.platform.desktop.openUrl(url);
 }
 
 } // namespace web_links

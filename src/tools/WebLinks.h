@@ -3,12 +3,12 @@
 
 #include <QString>
 
-class Program;
+class Form1;
 
 // The novel sites of the Tools menu's "找小说(&S)", opened in the default web browser.
 namespace web_links {
 
 QString address(int index); // Manufindx(0) .. Manufindx(6)
-void Open(Program& program, int index);
+void Open(Form1& form1, int index);
 
 } // namespace web_links

@@ -4,8 +4,8 @@
 #include "reader/Form1.h"
 #include "reader/Frmfind.h"
 #include "reader/JumpList.h"
+#include "reader/SafeReadingPanel.h"
 #include "reader/StartPage.h"
-#include "safe_reading/SafeReadingPanel.h"
 #include "text_manager/Form2.h"
 #include "tools/Frmoption.h"
 #include "view/DocumentView.h"
@@ -82,12 +82,15 @@ TEST_F(Accessibility, EveryBoxOfThePanelsAndSettingsHasAName) {
     program->frmoption().showWithState();
     f().Frame2->show();
     program->form2().show();
-    program->frmfind().show();
+    program->form1().findDialog().show();
     f().chapterListWindow().show();
     f().bookmarkListWindow().show();
-    const QList<QWidget*> windows = {&program->frmoption(),        f().Frame2,
-                                     &program->form2(),            &program->frmfind(),
-                                     &f().chapterListWindow(),     &f().bookmarkListWindow(),
+    const QList<QWidget*> windows = {&program->frmoption(),
+                                     f().Frame2,
+                                     &program->form2(),
+                                     &program->form1().findDialog(),
+                                     &f().chapterListWindow(),
+                                     &f().bookmarkListWindow(),
                                      f().startPage};
     int boxes = 0;
     for (QWidget* window : windows) {

@@ -35,7 +35,7 @@ class AutoScrolling : public ProgramFixture {
     }
     Form1& f() { return program->form1(); }
     DocumentView* view() { return f().activeView(); }
-    void open(const QString& name) { loader::LoadDocument(*program, file(name)); }
+    void open(const QString& name) { loader::LoadDocument(program->form1(), file(name)); }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         f().activateWindow();
         view()->setFocus();

@@ -43,7 +43,7 @@ class Chapters : public ProgramFixture {
         lifecycle::Load(*program, QString());
         f().resize(800, 600);
         writeFile("书.txt", ansi::encode(text));
-        loader::LoadDocument(*program, file("书.txt"));
+        loader::LoadDocument(program->form1(), file("书.txt"));
     }
     Form1& f() { return program->form1(); }
     int offsetOf(const char* heading) const {
@@ -115,7 +115,7 @@ TEST_F(Chapters, BookmarksKeepChapterAndLineAndJumpBack) {
     // The next run lists it and jumps back to it.
     restart();
     lifecycle::Load(*program, QString());
-    loader::LoadDocument(*program, file("书.txt"));
+    loader::LoadDocument(program->form1(), file("书.txt"));
     f().Text1->setSelStart(0);
     f().bookmarkList->trigger();
     JumpList& list = f().bookmarkListWindow();
@@ -129,7 +129,7 @@ TEST_F(Chapters, BookmarksKeepChapterAndLineAndJumpBack) {
     list.List->setCurrentRow(0);
     list.Remove->click();
     EXPECT_EQ(list.List->count(), 0);
-    EXPECT_TRUE(bookmark_commands::Of(*program, file("书.txt")).isEmpty());
+    EXPECT_TRUE(bookmark_commands::Of(program->form1(), file("书.txt")).isEmpty());
 }
 
 // On a full disk the mark is not said to be added: it waits in memory for the next write.
@@ -146,7 +146,7 @@ TEST_F(Chapters, ABookmarkThatCouldNotBeWrittenSaysSo) {
     EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("已添加书签")))
         << QToolTip::text().toStdString();
     restart();
-    EXPECT_EQ(bookmark_commands::Of(*program, file("书.txt")).size(), 2);
+    EXPECT_EQ(bookmark_commands::Of(program->form1(), file("书.txt")).size(), 2);
 }
 
 // Ctrl+G takes a chapter's number or a share of the book; Alt+← goes back to the page the
@@ -229,7 +229,7 @@ TEST_F(Chapters, AUsersRuleIsCountedBeforeItIsAppliedAndOneClickUndoesIt) {
     EXPECT_EQ(rules.Found->text(), QStringLiteral("内置规则在本书中找到 3 个章节标题"));
 
     rules.Pattern->insert(QStringLiteral("^(青灯记|第.章)")); // as an input method commits it
-    rules.count(); // as after a pause in typing
+    rules.count();                                            // as after a pause in typing
     EXPECT_EQ(rules.Found->text(), QStringLiteral("此规则在本书中找到 4 个章节标题"));
     rules.Pattern->setText(QStringLiteral("^(第"));
     rules.count();
@@ -246,13 +246,13 @@ TEST_F(Chapters, AUsersRuleIsCountedBeforeItIsAppliedAndOneClickUndoesIt) {
 
     restart(); // kept for this book
     lifecycle::Load(*program, QString());
-    loader::LoadDocument(*program, file("书.txt"));
+    loader::LoadDocument(program->form1(), file("书.txt"));
     EXPECT_EQ(f().Chapters->of(f().Text1).size(), 4);
     writeFile("别的书.txt", ansi::encode(text));
-    loader::LoadDocument(*program, file("别的书.txt"));
+    loader::LoadDocument(program->form1(), file("别的书.txt"));
     EXPECT_EQ(f().Chapters->of(f().Text1).size(), 3); // another book keeps the built-in rule
 
-    loader::LoadDocument(*program, file("书.txt"));
+    loader::LoadDocument(program->form1(), file("书.txt"));
     f().chapterRules->trigger();
     EXPECT_TRUE(f().chapterRuleDialog().ThisBook->isChecked());
     QTest::mouseClick(f().chapterRuleDialog().BuiltIn, Qt::LeftButton);

@@ -15,6 +15,7 @@
 #include "reader/ReadingPlace.h"
 #include "reader/Themes.h"
 #include "safe_reading/Form3.h"
+#include "safe_reading/SafeReading.h"
 #include "view/DocumentView.h"
 
 #include <QAction>
@@ -44,7 +45,7 @@ class Comfort : public ProgramFixture {
         f().resize(800, 600);
     }
     Form1& f() { return program->form1(); }
-    void open(const QString& name) { loader::LoadDocument(*program, file(name)); }
+    void open(const QString& name) { loader::LoadDocument(program->form1(), file(name)); }
     // What the history remembers for the document in the reader.
     QString rememberedCaret() {
         return history_file::recordAt(readFile("Lishi.ly"), 2).Caret.trimmed();
@@ -103,7 +104,7 @@ TEST_F(Comfort, SaveShortcutOnlyWithEditingOnAndFindInBothModes) {
     EXPECT_EQ(saved.count(), 0);
     EXPECT_TRUE(fake.dialogs.fileRequests.isEmpty());
     QTest::keyClick(f().Text1, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(program->frmfind().isVisible());
+    EXPECT_TRUE(program->form1().findDialog().isVisible());
 }
 
 TEST_F(Comfort, FontKeysStepTheSizeLikeTheMenu) {
@@ -112,7 +113,7 @@ TEST_F(Comfort, FontKeysStepTheSizeLikeTheMenu) {
     f().Text1->setFocus();
     QTest::keyClick(f().Text1, Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(f().Text1->fontSize(), 21);
-    EXPECT_DOUBLE_EQ(program->form3().Label2->font().pointSizeF(), 21);
+    EXPECT_DOUBLE_EQ(program->safeReading().textBar().Label2->font().pointSizeF(), 21);
     QTest::keyClick(f().Text1, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(f().Text1, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(f().text12->fontSize(), 15);
@@ -122,8 +123,8 @@ TEST_F(Comfort, FindNextSearchesOnWithTheFindBoxText) {
     writeFile("a.txt", ansi::encode(QStringLiteral("雨 雨 雨")));
     open("a.txt");
     f().findNext->trigger(); // nothing to look for yet: the dialog opens
-    EXPECT_TRUE(program->frmfind().isVisible());
-    program->frmfind().Text1->setText(QStringLiteral("雨"));
+    EXPECT_TRUE(program->form1().findDialog().isVisible());
+    program->form1().findDialog().Text1->setText(QStringLiteral("雨"));
     f().findNext->trigger();
     EXPECT_EQ(f().Text1->selStart(), 0);
     f().findNext->trigger();
@@ -133,7 +134,7 @@ TEST_F(Comfort, FindNextSearchesOnWithTheFindBoxText) {
 TEST_F(Comfort, TheFindDialogOpensAgainWithTheKeysInItsBox) {
     writeFile("a.txt", "rain snow snow");
     open("a.txt");
-    Frmfind& find = program->frmfind();
+    Frmfind& find = program->form1().findDialog();
     f().Manufind->trigger();
     find.Text1->setText(QStringLiteral("rain"));
     find.Command4->setFocus();
@@ -157,7 +158,7 @@ TEST_F(Comfort, ThemesSetBothViewsEverySurfaceAndThePartsColourKeys) {
         EXPECT_EQ(view->foreColor(), parchment.textColor);
         EXPECT_EQ(view->backColor(), parchment.backColor);
     }
-    EXPECT_EQ(program->form3().palette().color(QPalette::Window),
+    EXPECT_EQ(program->safeReading().textBar().palette().color(QPalette::Window),
               *appearance::toQColor(parchment.backColor));
     ASSERT_TRUE(lifecycle::Unload(*program));
     const QByteArray ini = readFile("Options.ini");
@@ -179,7 +180,7 @@ TEST_F(Comfort, AKnownBookOpensAtItsCaretByAnyPath) {
     writeFile("b.txt", "other");
     open("a.txt");
     f().Text1->showAtTop(3000); // the page starts there
-    open("b.txt"); // the history now holds a.txt at 3000
+    open("b.txt");              // the history now holds a.txt at 3000
     const struct {
         QString path;
         bool resume;
@@ -193,14 +194,14 @@ TEST_F(Comfort, AKnownBookOpensAtItsCaretByAnyPath) {
     for (const auto& c : cases) {
         if (f().resumeCaret->isChecked() != c.resume)
             f().resumeCaret->trigger();
-        loader::LoadDocument(*program, c.path);
+        loader::LoadDocument(program->form1(), c.path);
         EXPECT_EQ(f().Text1->selStart(), c.caret) << c.path.toStdString();
         EXPECT_TRUE(f().Text1->caretShown());
         f().Text1->showAtTop(3000); // the page starts there
         open("b.txt");
     }
     f().resumeCaret->trigger();
-    loader::LoadDocument(*program, file("link.txt")); // a link to a known book
+    loader::LoadDocument(program->form1(), file("link.txt")); // a link to a known book
     EXPECT_EQ(f().Text1->selStart(), 3000);
     EXPECT_TRUE(program->extra().value(loader::kResumeCaretKey).toBool()); // remembered
 }

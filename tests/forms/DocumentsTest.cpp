@@ -41,7 +41,7 @@ class Documents : public ProgramFixture {
         out.write(bytes);
         return path;
     }
-    void load(const QString& path) { loader::LoadDocument(*program, path); }
+    void load(const QString& path) { loader::LoadDocument(program->form1(), path); }
     QStringList menu() {
         QStringList captions;
         for (int i = 1; i < f().Lishi->count(); ++i)
@@ -51,8 +51,8 @@ class Documents : public ProgramFixture {
     QByteArray historyBytes() { return readFile("Lishi.ly"); }
     // What opening another document through the menu or the arrow keys does first.
     void recordCaret() {
-        history::SaveHistory(*program);
-        history::LoadHistory(*program);
+        history::SaveHistory(program->form1());
+        history::LoadHistory(program->form1());
     }
     void press(QWidget* target, Qt::Key key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
@@ -104,7 +104,7 @@ TEST_F(Documents, ALargeNovelReadInTheBackgroundIsTheSameTextAsOneReadWhole) {
 
     program->m.SavedCaret = 4 << 20; // the history's own open, deep into the text
     program->m.ResumeFile = path;
-    history::OpenEntry(*program, 0);
+    history::OpenEntry(program->form1(), 0);
     EXPECT_EQ(f().text12->text(), ansi::decode(bytes));
     EXPECT_EQ(f().text12->selStart(), 4 << 20);
 }
@@ -117,9 +117,9 @@ TEST_F(Documents, WhatCannotBeOpenedLeavesTheDocumentOnScreen) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), books + QStringLiteral("/zero.txt")));
     const QString shown = book("a.txt", "shown");
     load(shown);
-    for (const QString& refused : {books + QStringLiteral("/missing.txt"), books,
-                                   books + QStringLiteral("/fifo.txt"),
-                                   books + QStringLiteral("/zero.txt")}) {
+    for (const QString& refused :
+         {books + QStringLiteral("/missing.txt"), books, books + QStringLiteral("/fifo.txt"),
+          books + QStringLiteral("/zero.txt")}) {
         fake.dialogs.messages.clear();
         load(refused);
         EXPECT_EQ(f().Text1->text(), QStringLiteral("shown")) << refused.toStdString();
@@ -169,10 +169,11 @@ TEST_F(Documents, AHistoryEntryOrNextFileThatBecameAFifoIsNotRead) {
     EXPECT_EQ(f().windowTitle(), ch1);
     EXPECT_EQ(f().Text1->text(), QStringLiteral("one"));
     ASSERT_EQ(fake.dialogs.messages.size(), 1);
-    EXPECT_TRUE(fake.dialogs.messages[0].text.endsWith(QStringLiteral("这不是普通文件（管道、设备等）。")));
+    EXPECT_TRUE(
+        fake.dialogs.messages[0].text.endsWith(QStringLiteral("这不是普通文件（管道、设备等）。")));
 
     load(ch1);
-    history::ClearHistory(*program);
+    history::ClearHistory(program->form1());
     f().Nextstr->trigger(); // ch2 is no file: the second candidate
     EXPECT_EQ(f().windowTitle(), ch3);
 }
@@ -300,7 +301,7 @@ TEST_F(Documents, BrokenHistoryFilesLoadWhatTheyCan) {
         while (f().Lishi->count() > 1)
             f().Lishi->unloadLast();
         writeFile("Lishi.ly", bytes);
-        history::LoadHistory(*program);
+        history::LoadHistory(program->form1());
         EXPECT_EQ(menu(), expected);
     }
 }
@@ -485,7 +486,7 @@ TEST_F(Documents, ShiftHeldForAShortcutKeepsTheReaderOnScreen) {
     f().Text1->setFocus();
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, both = ctrl | Qt::ShiftModifier;
     const std::tuple<bool, Qt::Key, Qt::KeyboardModifiers> keys[] = {
-        {true, Qt::Key_Control, {}},   {true, Qt::Key_Shift, ctrl}, {true, Qt::Key_A, both},
+        {true, Qt::Key_Control, {}},  {true, Qt::Key_Shift, ctrl},    {true, Qt::Key_A, both},
         {false, Qt::Key_Shift, both}, {false, Qt::Key_Control, ctrl}, {false, Qt::Key_A, {}},
     };
     for (const auto& [down, key, held] : keys)

@@ -31,14 +31,14 @@ class Editing : public ProgramFixture {
     }
     void autoSaveTicks(int n) {
         for (int i = 0; i < n; ++i)
-            editing::AutoSaveTick(*program);
+            editing::AutoSaveTick(program->form1());
     }
 };
 
 TEST_F(Editing, SaveWritesAnExistingDocumentWithoutAskingAndDropsItsBackup) {
     writeFile("book.t", "backup"); // older than the book: nothing to offer
     writeFile("book.txt", "old");
-    loader::LoadDocument(*program, file("book.txt"));
+    loader::LoadDocument(program->form1(), file("book.txt"));
     f().Text1->setText(QStringLiteral("abc"));
     f().Save->trigger();
     EXPECT_EQ(readFile("book.txt"), QByteArray("abc\r\n")); // n + 2 bytes
@@ -77,7 +77,7 @@ TEST_F(Editing, ACancelledDialogWritesNothing) {
 TEST_F(Editing, AFailedWriteIsSaidAndKeepsTheTextChangedAndItsBackup) {
     writeFile("book.txt", "text");
     writeFile("book.t", "the edits so far");
-    loader::LoadDocument(*program, file("book.txt"));
+    loader::LoadDocument(program->form1(), file("book.txt"));
     QFile::remove(file("book.txt"));
     QDir(dir.path()).mkdir(QStringLiteral("book.txt")); // exists, but cannot be written
     f().Text1->setText(QStringLiteral("text"));
@@ -90,7 +90,7 @@ TEST_F(Editing, AFailedWriteIsSaidAndKeepsTheTextChangedAndItsBackup) {
 
 TEST_F(Editing, AutoSaveCopiesAChangedTextEveryFifthTickAndNeverTheSameTextTwice) {
     writeFile("big.txt", QByteArray(70000, 'b'));
-    loader::LoadDocument(*program, file("big.txt"));
+    loader::LoadDocument(program->form1(), file("big.txt"));
     autoSaveTicks(5);
     EXPECT_FALSE(QFile::exists(file("big.t"))); // unchanged: the file itself is the copy
     f().text12->setSelText(QStringLiteral("a"));
@@ -111,7 +111,7 @@ TEST_F(Editing, AutoSaveCopiesAChangedTextEveryFifthTickAndNeverTheSameTextTwice
 
 TEST_F(Editing, ALargeTextIsCopiedBesideTheReaderAndSaveWaitsForTheCopyBeforeDroppingIt) {
     writeFile("big.txt", QByteArray(70000, 'b'));
-    loader::LoadDocument(*program, file("big.txt"));
+    loader::LoadDocument(program->form1(), file("big.txt"));
     const QString large(3 << 20, u'长');
     f().text12->setText(large);
     autoSaveTicks(5);
@@ -167,7 +167,7 @@ TEST_F(Editing, TheCaptionMarksUnsavedChangesAndBookmarksFollowTheirText) {
         text += QStringLiteral("第%1章 雨\r\n").arg(chapter) +
                 QStringLiteral("　　窗外的雨下了一夜，他一直没有睡着。\r\n").repeated(60);
     writeFile("book.txt", text.toUtf8()); // over 64 KB: the large view
-    loader::LoadDocument(*program, file("book.txt"));
+    loader::LoadDocument(program->form1(), file("book.txt"));
     DocumentView* view = f().text12;
     ASSERT_FALSE(view->isHidden());
     f().activateWindow();
@@ -176,19 +176,21 @@ TEST_F(Editing, TheCaptionMarksUnsavedChangesAndBookmarksFollowTheirText) {
     const int chapter3 = int(text.indexOf(QStringLiteral("第3章")));
     view->showAtTop(chapter3);
     QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
-    ASSERT_EQ(bookmark_commands::Of(*program, file("book.txt")).value(0).offset, chapter3);
+    ASSERT_EQ(bookmark_commands::Of(program->form1(), file("book.txt")).value(0).offset, chapter3);
     EXPECT_EQ(f().windowTitle(), file("book.txt"));
 
     view->setSelStart(5);
     QTest::keyClicks(view, QStringLiteral("ab"));
     EXPECT_EQ(f().windowTitle(), u'*' + file("book.txt"));
-    EXPECT_EQ(bookmark_commands::Of(*program, file("book.txt")).value(0).offset, chapter3 + 2);
+    EXPECT_EQ(bookmark_commands::Of(program->form1(), file("book.txt")).value(0).offset,
+              chapter3 + 2);
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(bookmark_commands::Of(*program, file("book.txt")).value(0).offset, chapter3);
+    EXPECT_EQ(bookmark_commands::Of(program->form1(), file("book.txt")).value(0).offset, chapter3);
     QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(f().windowTitle(), file("book.txt"));
-    EXPECT_EQ(bookmark_commands::Of(*program, file("book.txt")).value(0).offset, chapter3 + 2);
+    EXPECT_EQ(bookmark_commands::Of(program->form1(), file("book.txt")).value(0).offset,
+              chapter3 + 2);
     EXPECT_TRUE(readFile("book.txt").startsWith(text.left(5).toUtf8() + "ab"));
 }
 

@@ -42,7 +42,7 @@ class Encodings : public ProgramFixture {
     Form1& f() { return program->form1(); }
     QString open(const QString& name, const QByteArray& bytes) {
         writeFile(name, bytes);
-        loader::LoadDocument(*program, file(name));
+        loader::LoadDocument(program->form1(), file(name));
         return file(name);
     }
 };
@@ -109,7 +109,7 @@ TEST_F(Encodings, AnUnchangedDocumentSavesBackItsBytesInEveryEncoding) {
         for (int round = 0; round < 2; ++round) {
             f().Save->trigger();
             EXPECT_EQ(readFile("book.txt"), expected);
-            loader::LoadDocument(*program, file("book.txt"));
+            loader::LoadDocument(program->form1(), file("book.txt"));
         }
     }
 }
@@ -150,7 +150,7 @@ TEST_F(Encodings, TheAutoSaveCopyIsWrittenInTheDocumentsEncoding) {
     open(QStringLiteral("book.txt"), in(Encoding::Utf16Le, kChapter, true));
     f().Text1->setText(QStringLiteral("改过的一行"));
     for (int i = 0; i < 5; ++i)
-        editing::AutoSaveTick(*program);
+        editing::AutoSaveTick(program->form1());
     EXPECT_EQ(readFile("book.t"), in(Encoding::Utf16Le, QStringLiteral("改过的一行\r\n"), true));
 }
 
@@ -160,7 +160,7 @@ TEST_F(Encodings, ATextItsEncodingCannotHoldIsSavedInUtf8AndSaysSo) {
     const QString edited = kTraditional + QStringLiteral("这是简体字\r\n"); // not in Big5
     f().Text1->setText(edited);
     for (int i = 0; i < 5; ++i)
-        editing::AutoSaveTick(*program);
+        editing::AutoSaveTick(program->form1());
     EXPECT_EQ(readFile("book.t"), edited.toUtf8());
 
     f().Save->trigger();
@@ -241,7 +241,7 @@ TEST_F(Encodings, TheHistoryReopensADocumentInItsOwnEncoding) {
     const QString big5 = open(QStringLiteral("big5.txt"), in(Encoding::Big5, kTraditional));
     open(QStringLiteral("utf8.txt"), in(Encoding::Utf8, kChapter));
     ASSERT_EQ(f().Lishi->caption(2), big5);
-    history::OpenEntry(*program, 2);
+    history::OpenEntry(program->form1(), 2);
     EXPECT_EQ(f().Text1->text(), kTraditional);
     EXPECT_EQ(program->m.CurrentEncoding.encoding, Encoding::Big5);
 }
@@ -274,7 +274,7 @@ TEST_F(Encodings, TheMenuChecksTheDocumentsEncodingAndReopensItInAnother) {
     // Remembered for that file in the reader's own settings, not in Options.ini.
     restart();
     lifecycle::Load(*program, QString());
-    loader::LoadDocument(*program, path);
+    loader::LoadDocument(program->form1(), path);
     EXPECT_EQ(program->m.CurrentEncoding.encoding, Encoding::Big5);
     EXPECT_FALSE(readFile("Options.ini").contains("Big5"));
     f().Bianmax[0]->trigger();

@@ -8,8 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -41,12 +41,12 @@ class Find : public ProgramFixture {
         f().resize(900, 700);
         text = novel();
         writeFile("novel.txt", text.toUtf8());
-        loader::LoadDocument(*program, file("novel.txt"));
+        loader::LoadDocument(program->form1(), file("novel.txt"));
         ASSERT_FALSE(f().text12->isHidden());
         activateReader();
     }
     Form1& f() { return program->form1(); }
-    Frmfind& dialog() { return program->frmfind(); }
+    Frmfind& dialog() { return program->form1().findDialog(); }
     DocumentView* view() { return f().text12; }
     void activateReader() {
         f().activateWindow();
@@ -132,7 +132,7 @@ TEST_F(Find, NoMatchIsSaidAndLeavesTheSelection) {
 
 TEST_F(Find, TheCaseBoxDecidesWhetherLetterCaseCounts) {
     writeFile("latin.txt", "abc ABC abc");
-    loader::LoadDocument(*program, file("latin.txt"));
+    loader::LoadDocument(program->form1(), file("latin.txt"));
     DocumentView* plain = f().Text1;
     dialog().Text1->setText(QStringLiteral(" ABC ")); // blanks around it are not looked for
     dialog().findNext();
@@ -147,11 +147,11 @@ TEST_F(Find, TheCaseBoxDecidesWhetherLetterCaseCounts) {
 TEST_F(Find, TheListHoldsEveryMatchWithItsChapterAndAClickJumpsThere) {
     findByKeys(QStringLiteral("青灯"));
     QListView* list = dialog().Results;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog().Count->text() == QStringLiteral("共 3 处"); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return dialog().Count->text() == QStringLiteral("共 3 处"); }));
     ASSERT_EQ(list->model()->rowCount(), 3);
     const QModelIndex second = list->model()->index(1, 0);
-    EXPECT_EQ(second.data().toString(),
-              QStringLiteral("第30章 夜雨　他在青灯下读书，读到天明。"));
+    EXPECT_EQ(second.data().toString(), QStringLiteral("第30章 夜雨　他在青灯下读书，读到天明。"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
     EXPECT_EQ(view()->selStart(), nth(QStringLiteral("青灯"), 2));
     EXPECT_EQ(view()->selText(), QStringLiteral("青灯"));
@@ -183,7 +183,7 @@ TEST_F(Find, ReplaceAndReplaceAllInEitherViewAreOneUndoStepEach) {
         if (!large) {
             text = QStringLiteral("青灯 一盏青灯\r\n青灯");
             writeFile("small.txt", text.toUtf8());
-            loader::LoadDocument(*program, file("small.txt"));
+            loader::LoadDocument(program->form1(), file("small.txt"));
         }
         DocumentView* shown = f().activeView();
         ASSERT_EQ(shown == f().text12, large);

@@ -4,8 +4,9 @@
 #include "platform/controls/Appearance.h"
 #include "platform/controls/VbControls.h"
 #include "reader/Form1.h"
+#include "reader/SafeReadingPanel.h"
 #include "safe_reading/Form3.h"
-#include "safe_reading/SafeReadingPanel.h"
+#include "safe_reading/SafeReading.h"
 #include "view/DocumentView.h"
 
 #include <QAction>
@@ -19,7 +20,7 @@ class Format : public ProgramFixture {
   protected:
     void SetUp() override { lifecycle::Load(*program, QString()); }
     Form1& f() { return program->form1(); }
-    Form3& bar() { return program->form3(); }
+    Form3& textBar() { return program->safeReading().textBar(); }
 };
 
 TEST_F(Format, FontSizeStepsByThreeAndTheBarFollows) {
@@ -27,9 +28,9 @@ TEST_F(Format, FontSizeStepsByThreeAndTheBarFollows) {
     f().ZFSIZE->trigger();
     EXPECT_DOUBLE_EQ(f().Text1->fontSize(), 24);
     EXPECT_DOUBLE_EQ(f().text12->fontSize(), 24);
-    EXPECT_DOUBLE_EQ(bar().Label2->font().pointSizeF(), 24);
-    EXPECT_DOUBLE_EQ(bar().Label1->font().pointSizeF(), 24);
-    EXPECT_DOUBLE_EQ(bar().Label4->font().pointSizeF(), 10.5); // the handle keeps its size
+    EXPECT_DOUBLE_EQ(textBar().Label2->font().pointSizeF(), 24);
+    EXPECT_DOUBLE_EQ(textBar().Label1->font().pointSizeF(), 24);
+    EXPECT_DOUBLE_EQ(textBar().Label4->font().pointSizeF(), 10.5); // the handle keeps its size
 
     for (int i = 0; i < 10; ++i)
         f().Xfsize->trigger();
@@ -41,18 +42,18 @@ TEST_F(Format, BoldTogglesTheMarkTheViewsAndTheBar) {
     EXPECT_TRUE(f().Fcuti->isChecked());
     EXPECT_TRUE(f().Text1->bold());
     EXPECT_TRUE(f().text12->bold());
-    EXPECT_TRUE(bar().Label1->font().bold());
+    EXPECT_TRUE(textBar().Label1->font().bold());
     f().Fcuti->trigger();
     EXPECT_FALSE(f().Fcuti->isChecked());
     EXPECT_FALSE(f().Text1->bold());
-    EXPECT_FALSE(bar().Label2->font().bold());
+    EXPECT_FALSE(textBar().Label2->font().bold());
 }
 
 TEST_F(Format, TextColourGoesToTheVisibleViewAndEverySurface) {
     fake.dialogs.colorAnswers.enqueue(0x0000FF);
     f().Fcolor->trigger();
     EXPECT_EQ(f().Text1->foreColor(), 0x0000FF);
-    EXPECT_EQ(bar().Label4->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(textBar().Label4->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(f().Frame2->Text3->palette().color(QPalette::Text), QColor(255, 0, 0));
 
     // On a large document the whole text takes the colour too, and it is the one saved.
@@ -77,7 +78,7 @@ TEST_F(Format, BackgroundReachesBothViewsTheBarAndTheBoxes) {
     f().Bcolor->trigger();
     EXPECT_EQ(f().Text1->backColor(), 0xFF0000);
     EXPECT_EQ(f().text12->backColor(), 0xFF0000);
-    EXPECT_EQ(bar().palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(textBar().palette().color(QPalette::Window), QColor(0, 0, 255));
     EXPECT_EQ(f().Frame2->Text2->palette().color(QPalette::Base), QColor(0, 0, 255));
 }
 

@@ -4,11 +4,11 @@
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
+#include "reader/SafeReadingPanel.h"
 #include "safe_reading/BossKey.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/GlobalKeys.h"
 #include "safe_reading/SafeReading.h"
-#include "safe_reading/SafeReadingPanel.h"
 #include "tools/Frmoption.h"
 #include "tools/HotkeyBox.h"
 #include "view/DocumentView.h"
@@ -48,7 +48,7 @@ class GlobalKeysForms : public ProgramFixture {
     }
     Form1& f() { return program->form1(); }
     SafeReadingPanel& panel() { return *f().Frame2; }
-    Form3& bar() { return program->form3(); }
+    Form3& textBar() { return program->safeReading().textBar(); }
     QString editor() { return fake.windows.titles[kEditor]; }
 };
 
@@ -65,7 +65,7 @@ TEST_F(GlobalKeysForms, TheBossKeyHidesEveryTraceAndBringsBackWhatWasShown) {
     fake.hotkeys.press(kBoss);
     EXPECT_EQ(editor(), QStringLiteral("editor"));
     EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("browser"));
-    EXPECT_FALSE(bar().isVisible());
+    EXPECT_FALSE(textBar().isVisible());
     EXPECT_FALSE(f().isVisible());
     EXPECT_FALSE(f().Timer2->enabled());
     EXPECT_TRUE(program->bossKey().concealed());
@@ -74,7 +74,7 @@ TEST_F(GlobalKeysForms, TheBossKeyHidesEveryTraceAndBringsBackWhatWasShown) {
     EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("browser"));
 
     fake.hotkeys.press(kBoss);
-    EXPECT_TRUE(bar().isVisible());
+    EXPECT_TRUE(textBar().isVisible());
     EXPECT_TRUE(f().isVisible());
     EXPECT_TRUE(fake.tray.shown);
     EXPECT_TRUE(f().Timer2->enabled());
@@ -148,7 +148,7 @@ TEST_F(GlobalKeysForms, TheBossKeyLeavesAPausedReadingPausedAndWhatWasHiddenHidd
     program->safeReading().PauseToggle();
     fake.hotkeys.press(kBoss);
     fake.hotkeys.press(kBoss);
-    EXPECT_TRUE(bar().isVisible());
+    EXPECT_TRUE(textBar().isVisible());
     EXPECT_FALSE(f().isVisible());
     EXPECT_FALSE(f().Timer2->enabled());
 }
@@ -184,11 +184,11 @@ TEST_F(GlobalKeysForms, StepsBackOnTheTwoLineBarKeepTheLinesInReadingOrder) {
                    {kNext, "GHIJ", "KL"},     {kPrevious, "ABCDEF", "GHIJ"},
                    {kPrevious, "", "ABCDEF"}, {kPrevious, "", "ABCDEF"},
                    {kNext, "ABCDEF", "GHIJ"}};
-    bar().Label3->setCaption({});
+    textBar().Label3->setCaption({});
     for (const auto& p : presses) {
         fake.hotkeys.press(p.key);
-        EXPECT_EQ(bar().Label2->caption(), QString::fromLatin1(p.upper)) << p.lower;
-        EXPECT_EQ(bar().Label3->caption(), QString::fromLatin1(p.lower)) << p.lower;
+        EXPECT_EQ(textBar().Label2->caption(), QString::fromLatin1(p.upper)) << p.lower;
+        EXPECT_EQ(textBar().Label3->caption(), QString::fromLatin1(p.lower)) << p.lower;
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(GlobalKeysForms, WithoutX11TheTitleBarTargetsSayTheyNeedItAndTheTextBarRe
     panel().Option1->setValue(2, true);
     panel().Command3->click();
     program->safeReading().Tick();
-    EXPECT_EQ(bar().Label2->caption(), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(textBar().Label2->caption(), QStringLiteral("ABCDEF"));
     panel().Command4->click();
     EXPECT_FALSE(panel().Option1Buttons[0]->isEnabled()); // still, after the reading
 }

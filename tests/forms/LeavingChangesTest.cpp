@@ -34,8 +34,8 @@ class LeavingChanges : public ProgramFixture {
     // ch1 on screen, changed, with ch2 before it in the history.
     void editFirst() {
         writeFile("books/ch1.txt", "first");
-        loader::LoadDocument(*program, second);
-        loader::LoadDocument(*program, first);
+        loader::LoadDocument(program->form1(), second);
+        loader::LoadDocument(program->form1(), first);
         f().Text1->setText(QStringLiteral("edited"));
         ASSERT_TRUE(program->m.TextDirty);
     }
@@ -108,7 +108,7 @@ TEST_F(LeavingChanges, NoDiscardsAndUnchangedTextNeverAsks) {
     EXPECT_EQ(readFile("books/ch1.txt"), QByteArray("first"));
 
     fake.dialogs.messages.clear();
-    loader::LoadDocument(*program, first);
+    loader::LoadDocument(program->form1(), first);
     EXPECT_TRUE(fake.dialogs.messages.isEmpty());
 }
 

@@ -4,9 +4,9 @@
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
+#include "reader/SafeReadingPanel.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
-#include "safe_reading/SafeReadingPanel.h"
 #include "text_manager/Form2.h"
 #include "view/DocumentView.h"
 
@@ -44,7 +44,7 @@ TEST_F(Lifecycle, StartsHiddenAndShowsWithTheProgramCaptionAndTray) {
     EXPECT_TRUE(fake.tray.shown);
     EXPECT_TRUE(fake.windows.offTaskbar.contains(f().winId()));
     EXPECT_FALSE(program->form2().isVisible());
-    EXPECT_FALSE(program->form3().isVisible());
+    EXPECT_FALSE(program->safeReading().textBar().isVisible());
     EXPECT_EQ(vb::tag(f().Timer4), QStringLiteral("0"));
 }
 
@@ -114,7 +114,8 @@ TEST(CommandLineDocument, AHandedOverPathHoldsFromAnyWorkingFolder) {
         {QStringLiteral("书/a.txt"), QDir::currentPath() + QStringLiteral("/书/a.txt")},
         {QStringLiteral("  "), QString()},
         {QString(), QString()},
-        // What a first start opens is handed over, whatever its name; a line break is part of a path.
+        // What a first start opens is handed over, whatever its name; a line break is part of a
+        // path.
         {QStringLiteral("/books/a.TXT"), QStringLiteral("/books/a.TXT")},
         {QStringLiteral("/books/a\nb.txt"), QStringLiteral("/books/a\nb.txt")},
     };
@@ -316,7 +317,7 @@ TEST_F(Lifecycle, CustomIconReachesForm1ButNotTheWindowsCreatedBefore) {
     EXPECT_EQ(colour(f().windowIcon()), QColor(Qt::red));
     EXPECT_EQ(colour(fake.tray.icon), QColor(Qt::red));
     EXPECT_NE(colour(program->form2().windowIcon()), QColor(Qt::red));
-    EXPECT_NE(colour(program->form3().windowIcon()), QColor(Qt::red));
+    EXPECT_NE(colour(program->safeReading().textBar().windowIcon()), QColor(Qt::red));
     EXPECT_TRUE(lifecycle::Unload(*program));
     EXPECT_TRUE(readFile("Options.ini").contains("\r\nIconame=mine.ico\r\n"));
 }

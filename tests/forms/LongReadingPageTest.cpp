@@ -61,7 +61,7 @@ class LongReadingPage : public ProgramFixture {
 // as the page on a narrow one; the file stays as it is, and the setting comes back next run.
 TEST_F(LongReadingPage, MaxLineWidthCentresAColumnOfAtMostThatManyCharacters) {
     writeFile("book.txt", paragraphs(50));
-    loader::LoadDocument(*program, file("book.txt"));
+    loader::LoadDocument(program->form1(), file("book.txt"));
     const int wide = firstLineChars();
     ASSERT_GT(wide, 40);
 
@@ -99,7 +99,7 @@ TEST_F(LongReadingPage, MaxLineWidthCentresAColumnOfAtMostThatManyCharacters) {
 // The line at the top of the page stays there however often the window changes its width.
 TEST_F(LongReadingPage, ThePageKeptStaysThroughResizesWithAColumn) {
     writeFile("book.txt", paragraphs(200));
-    loader::LoadDocument(*program, file("book.txt"));
+    loader::LoadDocument(program->form1(), file("book.txt"));
     choose(f().maxLineWidthMenu, QStringLiteral("30 字"));
     view()->showAtTop(100 * 202 + 90); // inside the 101st paragraph
     const int top = view()->firstShownOffset();
@@ -116,7 +116,7 @@ TEST_F(LongReadingPage, ThePageKeptStaysThroughResizesWithAColumn) {
 // bar back while it stays there; its key (the menu bar hidden) or F11 bring everything back.
 TEST_F(LongReadingPage, ImmersiveHidesTheFurnitureAndItsKeyOrTheTopEdgeBringItBack) {
     writeFile("book.txt", paragraphs(200));
-    loader::LoadDocument(*program, file("book.txt"));
+    loader::LoadDocument(program->form1(), file("book.txt"));
     ASSERT_TRUE(f().Command1->isVisible());
     ASSERT_TRUE(view()->verticalScrollBar()->isVisible());
     auto key = [this](QKeyCombination k) {

@@ -26,7 +26,7 @@ class Paging : public ProgramFixture {
             lines += "line " + QByteArray::number(i) + "\r\n";
         writeFile("ch1.txt", lines);
         writeFile("ch2.txt", "two");
-        loader::LoadDocument(*program, file("ch1.txt"));
+        loader::LoadDocument(program->form1(), file("ch1.txt"));
         QCoreApplication::processEvents();
     }
     Form1& f() { return program->form1(); }
@@ -74,11 +74,11 @@ TEST_F(Paging, NoStaleMemoSkipsADocument) {
         {"a file switch",
          [this] {
              vb::setTag(f().Command2, QStringLiteral("0")); // stuck at 0 in the last one
-             loader::LoadDocument(*program, file("ch1.txt"));
+             loader::LoadDocument(program->form1(), file("ch1.txt"));
          }},
     };
     for (const auto& c : cases) {
-        loader::LoadDocument(*program, file("ch1.txt"));
+        loader::LoadDocument(program->form1(), file("ch1.txt"));
         c.step();
         press(f().Command1);
         EXPECT_EQ(f().windowTitle(), file("ch1.txt")) << c.after;
@@ -109,7 +109,7 @@ TEST_F(Paging, WithoutSmartNextFileItOnlyPages) {
 
 TEST_F(Paging, AnEmptyDocumentMovesOnAtOnce) {
     writeFile("ch1.txt", "");
-    loader::LoadDocument(*program, file("ch1.txt"));
+    loader::LoadDocument(program->form1(), file("ch1.txt"));
     press(f().Command1);
     EXPECT_EQ(f().windowTitle(), file("ch2.txt"));
 }

@@ -39,7 +39,7 @@ class Places : public ProgramFixture {
         writeFile("Options.ini", "[OPTION]\r\nNpagevisible=True\r\n");
         writeFile("novel.txt", novel());
         start(QString());
-        loader::LoadDocument(*program, file("novel.txt"));
+        loader::LoadDocument(program->form1(), file("novel.txt"));
         ASSERT_FALSE(view()->isHidden());
         activate();
     }

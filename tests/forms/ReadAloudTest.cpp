@@ -52,7 +52,7 @@ class ReadingAloud : public ProgramFixture {
     Form1& f() { return program->form1(); }
     DocumentView* view() { return f().activeView(); }
     FakeSpeaker& speaker() { return fake.speaker; }
-    void open(const QString& name) { loader::LoadDocument(*program, file(name)); }
+    void open(const QString& name) { loader::LoadDocument(program->form1(), file(name)); }
     void startByKey() {
         f().activateWindow();
         view()->setFocus();

@@ -44,7 +44,7 @@ class Recovery : public ProgramFixture {
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(seconds),
                                   QFileDevice::FileModificationTime));
     }
-    void load(const QString& name) { loader::LoadDocument(*program, file(name)); }
+    void load(const QString& name) { loader::LoadDocument(program->form1(), file(name)); }
     // A session that ended with "book.txt" changed left its changes in "book.t".
     void keptAtSessionEnd(const QByteArray& changed) {
         writeFile("book.txt", "old\r\n");
@@ -164,8 +164,9 @@ TEST_F(Recovery, AFileThatCannotBeReadWholeOrIsMissingChangesNothingAndIsReporte
         fake.dialogs.messages.clear();
         f().openHandedOver(file(QString::fromLatin1(c.name)));
         ASSERT_EQ(fake.dialogs.messages.size(), 1) << c.name;
-        EXPECT_EQ(fake.dialogs.messages[0].text,
-                  QStringLiteral("无法打开“%1”：%2。").arg(file(QString::fromLatin1(c.name)), c.reason));
+        EXPECT_EQ(
+            fake.dialogs.messages[0].text,
+            QStringLiteral("无法打开“%1”：%2。").arg(file(QString::fromLatin1(c.name)), c.reason));
         EXPECT_EQ(program->m.CurrentFile, file("a.txt"));
         EXPECT_EQ(f().Text1->text(), QStringLiteral("a text, changed"));
         EXPECT_TRUE(program->m.TextDirty);
@@ -212,8 +213,8 @@ TEST_F(Recovery, SavingOverAReadOnlyBookAsksFirst) {
         EXPECT_EQ(fake.dialogs.messages[0].text,
                   QStringLiteral("“book.txt”是只读文件。\n\n仍要保存，替换它吗？"));
         EXPECT_EQ(fake.dialogs.messages[0].defaultAnswer, Dialogs::Answer::No);
-        EXPECT_EQ(readFile("book.txt"), answer == Dialogs::Answer::Yes ? QByteArray("new\r\n")
-                                                                    : QByteArray("old\r\n"));
+        EXPECT_EQ(readFile("book.txt"),
+                  answer == Dialogs::Answer::Yes ? QByteArray("new\r\n") : QByteArray("old\r\n"));
         EXPECT_EQ(program->m.TextDirty, answer == Dialogs::Answer::No);
     }
 }

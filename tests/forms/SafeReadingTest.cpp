@@ -5,10 +5,10 @@
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
 #include "reader/Frmfind.h"
+#include "reader/SafeReadingPanel.h"
 #include "safe_reading/BossKey.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
-#include "safe_reading/SafeReadingPanel.h"
 #include "view/DocumentView.h"
 
 #include <functional>
@@ -44,7 +44,7 @@ class SafeReadingForms : public ProgramFixture {
     Form1& f() { return program->form1(); }
     SafeReadingPanel& panel() { return *f().Frame2; }
     SafeReading& reading() { return program->safeReading(); }
-    Form3& bar() { return program->form3(); }
+    Form3& textBar() { return program->safeReading().textBar(); }
     void start() { panel().Command3->click(); }
     // The window comes in front within the five seconds and is chosen.
     void choose(ForeignWindows::Handle window) {
@@ -84,8 +84,8 @@ TEST_F(SafeReadingForms, TitleBarExampleTickByTick) {
     start();
     EXPECT_TRUE(f().Timer2->enabled());
     EXPECT_FALSE(panel().Command3->isEnabled());
-    EXPECT_TRUE(bar().isVisible());
-    EXPECT_TRUE(bar().Label4->isVisibleTo(&bar())); // the compact bar
+    EXPECT_TRUE(textBar().isVisible());
+    EXPECT_TRUE(textBar().Label4->isVisibleTo(&textBar())); // the compact bar
     EXPECT_EQ(fake.windows.titles[kEditor],
               QStringLiteral("editor")); // nothing before the first tick
 
@@ -100,7 +100,7 @@ TEST_F(SafeReadingForms, TitleBarExampleTickByTick) {
     tick();
     EXPECT_FALSE(f().Timer2->enabled());
     EXPECT_EQ(f().windowTitle(), QStringLiteral("安全阅读结束"));
-    EXPECT_FALSE(bar().isVisible());
+    EXPECT_FALSE(textBar().isVisible());
     EXPECT_TRUE(panel().Command3->isEnabled());
     EXPECT_FALSE(f().isVisible()); // the reader stays hidden
 }
@@ -115,7 +115,7 @@ TEST_F(SafeReadingForms, SingleLineBarExample) {
     const Row rows[] = {{"ABCDEF", 6, 0}, {"FGHI", 11, 3}, {"IJKL", 16, 8}, {"", 21, 13}};
     for (const Row& r : rows) {
         tick();
-        EXPECT_EQ(bar().Label2->caption(), r.shown);
+        EXPECT_EQ(textBar().Label2->caption(), r.shown);
         EXPECT_EQ(reading().ReadPos, r.readPos);
     }
     tick();
@@ -128,13 +128,13 @@ TEST_F(SafeReadingForms, DoubleLineBarExample) {
     panel().Option1->setValue(2, true);
     panel().LineOptions->setValue(1, true);
     start();
-    EXPECT_TRUE(bar().Label3->isVisibleTo(&bar()));
+    EXPECT_TRUE(textBar().Label3->isVisibleTo(&textBar()));
     const std::pair<const char*, const char*> rows[] = {
         {"欢迎使用本软件！", "ABCDEF"}, {"ABCDEF", "GHIJ"}, {"GHIJ", "KL"}, {"KL", ""}};
     for (const auto& [upper, lower] : rows) {
         tick();
-        EXPECT_EQ(bar().Label2->caption(), QString::fromUtf8(upper));
-        EXPECT_EQ(bar().Label3->caption(), QString::fromUtf8(lower));
+        EXPECT_EQ(textBar().Label2->caption(), QString::fromUtf8(upper));
+        EXPECT_EQ(textBar().Label3->caption(), QString::fromUtf8(lower));
     }
     tick();
     EXPECT_FALSE(f().Timer2->enabled());
@@ -152,7 +152,7 @@ TEST_F(SafeReadingForms, NothingStartsOnAnEmptyDocument) {
     f().Text1->setText(QString());
     start();
     EXPECT_FALSE(f().Timer2->enabled());
-    EXPECT_FALSE(bar().isVisible());
+    EXPECT_FALSE(textBar().isVisible());
     EXPECT_TRUE(panel().Command3->isEnabled());
 }
 
@@ -253,7 +253,7 @@ TEST_F(SafeReadingForms, StartWithNowhereToShowTheStepsSaysSoAndReadsNothing) {
         start();
         EXPECT_FALSE(f().Timer2->enabled()) << name;
         EXPECT_TRUE(panel().Command3->isEnabled()) << name;
-        EXPECT_FALSE(bar().isVisible()) << name;
+        EXPECT_FALSE(textBar().isVisible()) << name;
         ASSERT_EQ(fake.dialogs.messages.size(), 1) << name;
         EXPECT_EQ(fake.dialogs.messages[0].title, QStringLiteral("提醒")) << name;
     }
@@ -283,23 +283,23 @@ TEST_F(SafeReadingForms, BarClicksPauseResumeAndADoubleClickStops) {
     panel().Option1->setValue(2, true);
     start();
     tick();
-    click(bar().Label2);
+    click(textBar().Label2);
     EXPECT_FALSE(f().Timer2->enabled());
-    EXPECT_EQ(bar().Label1->caption(), QStringLiteral("→"));
-    click(bar().Label1);
+    EXPECT_EQ(textBar().Label1->caption(), QStringLiteral("→"));
+    click(textBar().Label1);
     EXPECT_TRUE(f().Timer2->enabled());
-    EXPECT_EQ(bar().Label1->caption(), QStringLiteral("‖"));
-    click(bar().Label3); // the lower line does nothing
+    EXPECT_EQ(textBar().Label1->caption(), QStringLiteral("‖"));
+    click(textBar().Label3); // the lower line does nothing
     EXPECT_TRUE(f().Timer2->enabled());
     tick();
-    EXPECT_EQ(bar().Label2->caption(), QStringLiteral("FGHI")); // the next step, not a repeat
+    EXPECT_EQ(textBar().Label2->caption(), QStringLiteral("FGHI")); // the next step, not a repeat
 
     // The release that ends the double-click must not resume the reading it stopped.
     const int caret = f().Text1->selStart();
-    doubleClick(bar().Label2);
+    doubleClick(textBar().Label2);
     EXPECT_FALSE(f().Timer2->enabled());
     EXPECT_TRUE(panel().Command3->isEnabled());
-    EXPECT_FALSE(bar().isVisible());
+    EXPECT_FALSE(textBar().isVisible());
     EXPECT_FALSE(f().isVisible());
     EXPECT_EQ(f().Text1->selStart(), caret);
     EXPECT_EQ(f().windowTitle(), QStringLiteral("安全阅读结束"));
@@ -307,24 +307,24 @@ TEST_F(SafeReadingForms, BarClicksPauseResumeAndADoubleClickStops) {
     // The double-click's first click paused: the next reading runs and must not show "→".
     start();
     EXPECT_TRUE(f().Timer2->enabled());
-    EXPECT_EQ(bar().Label1->caption(), QStringLiteral("‖"));
+    EXPECT_EQ(textBar().Label1->caption(), QStringLiteral("‖"));
 }
 
 TEST_F(SafeReadingForms, HandleReleaseRestoresTheTargetAndADoubleClickStopsWithNoGhostBar) {
     choose(kEditor);
     start();
     tick();
-    click(bar().Label4);
+    click(textBar().Label4);
     EXPECT_EQ(fake.windows.restored, QList<ForeignWindows::Handle>{kEditor});
-    doubleClick(bar().Label4);
+    doubleClick(textBar().Label4);
     EXPECT_EQ(fake.windows.restored.size(), 2); // the click inside the double-click, no more
     EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
-    EXPECT_FALSE(bar().isVisible());
+    EXPECT_FALSE(textBar().isVisible());
 
     // With the bar itself as the target its release restores nothing: it stays hidden.
     start();
-    program->m.TargetWindow = bar().winId();
-    doubleClick(bar().Label4);
+    program->m.TargetWindow = textBar().winId();
+    doubleClick(textBar().Label4);
     EXPECT_EQ(fake.windows.restored.size(), 2);
 }
 
@@ -332,30 +332,30 @@ TEST_F(SafeReadingForms, TheReadersOwnWindowsHideWithItAndComeBackWithIt) {
     f().restore();
     QDialog chapters(&f()); // a list of the novel's chapters, say
     chapters.show();
-    program->frmfind().show(); // owned by no window: it stays above all
-    start();                   // the reader goes into the notification area
+    program->form1().findDialog().show(); // owned by no window: it stays above all
+    start();                              // the reader goes into the notification area
     EXPECT_FALSE(f().isVisible());
     EXPECT_FALSE(chapters.isVisible());
-    EXPECT_FALSE(program->frmfind().isVisible());
+    EXPECT_FALSE(program->form1().findDialog().isVisible());
     fake.tray.clickLeft();
     EXPECT_TRUE(f().isVisible());
     EXPECT_TRUE(chapters.isVisible());
-    EXPECT_TRUE(program->frmfind().isVisible());
+    EXPECT_TRUE(program->form1().findDialog().isVisible());
 }
 
 TEST_F(SafeReadingForms, OurOwnWindowsAreNeverTargets) {
     start();
-    EXPECT_TRUE(fake.windows.offTaskbar.contains(bar().winId())); // nor on the taskbar
+    EXPECT_TRUE(fake.windows.offTaskbar.contains(textBar().winId())); // nor on the taskbar
     tick();
-    for (ForeignWindows::Handle own : {bar().winId(), f().winId()}) {
+    for (ForeignWindows::Handle own : {textBar().winId(), f().winId()}) {
         fake.windows.active = own; // the bar or the reader came in front
         tick();
         EXPECT_EQ(program->m.TargetWindow, kEditor);
     }
     EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("KL"));
-    EXPECT_TRUE(bar().windowFlags() & Qt::WindowDoesNotAcceptFocus);
-    EXPECT_TRUE(fake.windows.bystanders.contains(bar().winId())); // nor the reader's
-    EXPECT_FALSE(bar().windowHandle()->transientParent());
+    EXPECT_TRUE(textBar().windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(fake.windows.bystanders.contains(textBar().winId())); // nor the reader's
+    EXPECT_FALSE(textBar().windowHandle()->transientParent());
 }
 
 TEST_F(SafeReadingForms, EveryEndingGivesTheTitlesBack) {
@@ -363,12 +363,12 @@ TEST_F(SafeReadingForms, EveryEndingGivesTheTitlesBack) {
         {"停止", [this] { panel().Command4->click(); }},
         {"停止 with the bar out of sight",
          [this] {
-             bar().hide();
+             textBar().hide();
              panel().Command4->click();
          }},
-        {"double-click on the text", [this] { doubleClick(bar().Label2); }},
-        {"double-click on the handle", [this] { doubleClick(bar().Label4); }},
-        {"the window manager closes the bar", [this] { bar().close(); }},
+        {"double-click on the text", [this] { doubleClick(textBar().Label2); }},
+        {"double-click on the handle", [this] { doubleClick(textBar().Label4); }},
+        {"the window manager closes the bar", [this] { textBar().close(); }},
         {"end of the text",
          [this] {
              for (int i = 0; i < 4; ++i)
@@ -386,7 +386,7 @@ TEST_F(SafeReadingForms, EveryEndingGivesTheTitlesBack) {
         EXPECT_EQ(fake.windows.titles[kBrowser], QStringLiteral("browser")) << name;
         EXPECT_FALSE(f().Timer2->enabled()) << name;
         EXPECT_TRUE(panel().Command3->isEnabled()) << name;
-        EXPECT_FALSE(bar().isVisible()) << name;
+        EXPECT_FALSE(textBar().isVisible()) << name;
         // Only the window in front is still watched, to know it again.
         EXPECT_EQ(fake.windows.watched.keys(), QList{program->m.TargetWindow}) << name;
         fake.windows.active = kEditor;
@@ -419,7 +419,7 @@ TEST_F(SafeReadingForms, AClosedTargetIsForgottenBeforeItsIdComesBack) {
     EXPECT_EQ(program->m.TargetWindow, 0u);
     // The reading waits and the reader says why, rather than run on unseen.
     EXPECT_FALSE(f().Timer2->enabled());
-    EXPECT_EQ(bar().Label1->caption(), QStringLiteral("→"));
+    EXPECT_EQ(textBar().Label1->caption(), QStringLiteral("→"));
     EXPECT_TRUE(f().windowTitle().contains(QStringLiteral("已经关闭")));
     fake.windows.titles[kEditor] = QStringLiteral("an unrelated window");
     tick();
@@ -515,7 +515,7 @@ TEST_F(SafeReadingForms, SpaceAfterTheTrayBringsTheReaderBackPressesStop) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_FALSE(f().Timer2->enabled());
-    EXPECT_FALSE(bar().isVisible());
+    EXPECT_FALSE(textBar().isVisible());
     EXPECT_TRUE(f().isVisible());
     EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
 }
@@ -528,8 +528,8 @@ TEST_F(SafeReadingForms, WhereNothingMinimisesTheReaderWaitsInTheScratchpad) {
     EXPECT_TRUE(fake.windows.stowed.contains(f().winId()));
     program->bossKey().toggle();
     program->bossKey().toggle();
-    EXPECT_TRUE(fake.windows.stowed.contains(f().winId())); // the boss key leaves it there
-    doubleClick(bar().Label2);                              // stop from the bar
+    EXPECT_TRUE(fake.windows.stowed.contains(f().winId()));  // the boss key leaves it there
+    doubleClick(textBar().Label2);                           // stop from the bar
     EXPECT_FALSE(fake.windows.stowed.contains(f().winId())); // and back
     EXPECT_EQ(fake.windows.titles[kEditor], QStringLiteral("editor"));
 }

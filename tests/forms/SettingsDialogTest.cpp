@@ -4,8 +4,8 @@
 #include "platform/controls/VbControls.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/Form1.h"
+#include "reader/SafeReadingPanel.h"
 #include "safe_reading/GlobalKeys.h"
-#include "safe_reading/SafeReadingPanel.h"
 #include "text_manager/Form2.h"
 #include "tools/Frmoption.h"
 #include "tools/HotkeyBox.h"
@@ -17,10 +17,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QKeySequenceEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -252,9 +252,9 @@ TEST_F(SettingsDialog, AnIconAlreadyInTheProgramFolderIsUsedInPlaceAndCancelTurn
 
 // The Ctrl+Alt combinations stock openbox, Xfce, GNOME, KDE and i3 hold for themselves.
 const char* const kStockDesktopKeys[] = {
-    "Ctrl+Alt+Left", "Ctrl+Alt+Right", "Ctrl+Alt+Up",  "Ctrl+Alt+Down", "Ctrl+Alt+Tab",
-    "Ctrl+Alt+Del",  "Ctrl+Alt+Esc",   "Ctrl+Alt+Home", "Ctrl+Alt+End", "Ctrl+Alt+D",
-    "Ctrl+Alt+F",    "Ctrl+Alt+L",     "Ctrl+Alt+T",   "Ctrl+Alt+F1",   "Ctrl+Alt+F2"};
+    "Ctrl+Alt+Left", "Ctrl+Alt+Right", "Ctrl+Alt+Up",   "Ctrl+Alt+Down", "Ctrl+Alt+Tab",
+    "Ctrl+Alt+Del",  "Ctrl+Alt+Esc",   "Ctrl+Alt+Home", "Ctrl+Alt+End",  "Ctrl+Alt+D",
+    "Ctrl+Alt+F",    "Ctrl+Alt+L",     "Ctrl+Alt+T",    "Ctrl+Alt+F1",   "Ctrl+Alt+F2"};
 
 TEST_F(SettingsDialog, ANewcomersGlobalKeysAreFreeOnStockDesktops) {
     for (const char* key : kStockDesktopKeys)

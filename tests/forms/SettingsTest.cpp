@@ -6,7 +6,7 @@
 #include "platform/IniFile.h"
 #include "reader/Form1.h"
 #include "reader/PositionKeeper.h"
-#include "safe_reading/SafeReadingPanel.h"
+#include "reader/SafeReadingPanel.h"
 #include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
 #include "view/DocumentView.h"

@@ -49,10 +49,10 @@ class StartPageForms : public ProgramFixture {
         start();
         writeFile("甲.txt", ansi::encode(novel("甲")));
         writeFile("乙.txt", ansi::encode(novel("乙")));
-        loader::LoadDocument(*program, file("甲.txt"));
+        loader::LoadDocument(program->form1(), file("甲.txt"));
         const QString text = f().Text1->text();
         f().Text1->showAtTop(int(text.indexOf(QStringLiteral("第二章"))) + 100);
-        loader::LoadDocument(*program, file("乙.txt"));
+        loader::LoadDocument(program->form1(), file("乙.txt"));
         start(); // a new run, on an empty reader
     }
 };
@@ -65,7 +65,7 @@ TEST_F(StartPageForms, ANewcomerIsToldHowToOpenABookAndTheOpenBookHidesThePage) 
     EXPECT_TRUE(page().Hint->text().contains(QStringLiteral("拖到这里")));
 
     writeFile("a.txt", "text");
-    loader::LoadDocument(*program, file("a.txt"));
+    loader::LoadDocument(program->form1(), file("a.txt"));
     QTest::qWait(0);
     EXPECT_FALSE(page().isVisible());
 }
@@ -120,8 +120,8 @@ TEST_F(StartPageForms, TheListHasTheKeysBackWhenADialogOpenedFromThePageCloses) 
     readTwoBooks();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
     QTest::keyClick(f().windowHandle(), Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&program->frmfind()));
-    QTest::keyClick(program->frmfind().windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&program->form1().findDialog()));
+    QTest::keyClick(program->form1().findDialog().windowHandle(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
     QTest::qWait(0); // the keys are given back once the dialog is gone
     QTest::keyClick(f().windowHandle(), Qt::Key_Return);
@@ -145,7 +145,7 @@ TEST_F(StartPageForms, AFileDroppedOnThePageOpens) {
 TEST_F(StartPageForms, WearsTheThemesColours) {
     start();
     for (const themes::Theme& theme : themes::all()) {
-        themes::Apply(*program, theme);
+        themes::Apply(program->form1(), theme);
         const QColor back = page().palette().color(QPalette::Window);
         const QColor text = page().Books->palette().color(QPalette::Text);
         EXPECT_EQ(back.red() | back.green() << 8 | back.blue() << 16, theme.backColor)

@@ -103,7 +103,7 @@ TEST_F(TextManager, ListsRegularTxtFilesInReadingOrderAndFollowsTheFolder) {
 
 TEST_F(TextManager, OpeningShowsTheDocumentsFolder) {
     put("a.txt", "abc");
-    loader::LoadDocument(*program, folder + QStringLiteral("/a.txt"));
+    loader::LoadDocument(program->form1(), folder + QStringLiteral("/a.txt"));
     f().frm2->trigger();
     EXPECT_TRUE(f2().isVisible());
     EXPECT_EQ(f2().Dir1->path(), folder);
@@ -116,7 +116,7 @@ TEST_F(TextManager, SizeLabelSumsKilobyteClasses) {
     browse();
     select({"a.txt", "b.txt"});
     const std::optional<text_ops::Collected> c =
-        text_ops::CollectSelectedText(*program, text_ops::Mode::Split);
+        text_ops::CollectSelectedText(program->form2(), text_ops::Mode::Split);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->sizeTotal, 4);
     EXPECT_EQ(f2().Label2->text(), QStringLiteral("4K"));
@@ -188,7 +188,7 @@ TEST_F(TextManager, FilesWithGbkNamesAreListedReadableAndMergedWithTheRest) {
     EXPECT_EQ(bytesOf(folder + QStringLiteral("/合并.txt")), QByteArray("123"));
 
     // Opened by the reader under its readable name.
-    loader::LoadDocument(*program, folder + QStringLiteral("/第1章.txt"));
+    loader::LoadDocument(program->form1(), folder + QStringLiteral("/第1章.txt"));
     EXPECT_EQ(f().Text1->text(), QStringLiteral("1"));
 }
 

@@ -20,7 +20,7 @@ class Tools : public ProgramFixture {
     Form1& f() { return program->form1(); }
     void minutes(int n) {
         for (int i = 0; i < n; ++i)
-            rest_reminder::Tick(*program);
+            rest_reminder::Tick(program->form1());
     }
     int reminders() const {
         return int(std::count_if(

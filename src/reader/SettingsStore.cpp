@@ -1,19 +1,16 @@
 // Loading, defaulting and writing the keys of Options.ini in their fixed order.
 #include "SettingsStore.h"
 
+#include "Form1.h"
 #include "platform/controls/VbControls.h"
 #include "platform/FileSystem.h"
-#include "Program.h"
-#include "reader/Form1.h"
 #include "reader/ReadingPlace.h"
-#include "safe_reading/SafeReadingPanel.h"
+#include "reader/SafeReadingPanel.h"
 #include "shell/Rules.h"
-#include "text_manager/BrowserLists.h"
-#include "text_manager/Form2.h"
+#include "shell/Shared.h"
 #include "view/DocumentView.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -73,11 +70,10 @@ const std::array<QString, 21>& keys() {
     return names;
 }
 
-void LoadSettings(Program& program) {
-    Module1& m = program.m;
-    Form1& f = program.form1();
+QString LoadSettings(Form1& f) {
+    Module1& m = f.shared.m;
     std::copy(keys().begin(), keys().end(), m.SettingKeys.begin());
-    const QStringList v = ReadIniValues(program.programFile(kFileName), kSection,
+    const QStringList v = ReadIniValues(f.shared.programFile(kFileName), kSection,
                                         QStringList(m.SettingKeys.begin(), m.SettingKeys.end()));
 
     // The large view shows the saved colours too: a novel over 64 KB reads like a small one.
@@ -97,11 +93,6 @@ void LoadSettings(Program& program) {
     m.ResumeFile = v[Openpath];
     withFlag(v[SaveVisible], [&](bool on) { f.Save->setVisible(on); });
     f.setEditingEnabled(f.editingEnabled());
-
-    Form2& form2 = program.form2();
-    form2.Drive1->setDrive(v[Dirpath]);
-    form2.Dir1->setPath(v[Dirpath]);
-    form2.File1->setFileName(v[Dirpath]);
 
     withFlag(v[option10], [&](bool on) { f.Frame2->Option1->setValue(0, on); });
     if (const auto minutes = rules::toInt16(rules::numericPrefix(rules::trimBlanks(v[timlong]))))
@@ -130,16 +121,15 @@ void LoadSettings(Program& program) {
         f.text12->setLocked(false);
     }
     const QString icon = rules::trimBlanks(v[Iconame]);
-    m.IconFile = icon.isEmpty() ? QString() : program.programFile(icon);
+    m.IconFile = icon.isEmpty() ? QString() : f.shared.programFile(icon);
     withFlag(v[Rnextfile], [&](bool on) { m.ArrowKeyNextFile = on; });
+    return v[Dirpath];
 }
 
-void ApplyDefaultSettings(Program& program) {
-    Module1& m = program.m;
-    Form1& f = program.form1();
+void ApplyDefaultSettings(Form1& f) {
+    Module1& m = f.shared.m;
     f.Frame2->Text2->setText(QStringLiteral("30"));
     f.Frame2->Text3->setText(QStringLiteral("6"));
-    program.form2().Drive1->setDrive(QDir::homePath()); // the home folder stands for drive C
     f.Frame2->Option1->setValue(0, true);
     f.Frame2->LineOptions->setValue(0, true);
     f.setEditingEnabled(false);
@@ -152,14 +142,13 @@ void ApplyDefaultSettings(Program& program) {
     f.text12->setLocked(true);
 }
 
-fs::Failure SaveSettings(Program& program) {
-    program.m.SavedCaret = reading_place::Position(*program.form1().activeView());
-    return WriteSettings(program, program.m.SavedCaret);
+fs::Failure SaveSettings(Form1& form1) {
+    form1.shared.m.SavedCaret = reading_place::Position(*form1.activeView());
+    return WriteSettings(form1, form1.shared.m.SavedCaret);
 }
 
-fs::Failure WriteSettings(Program& program, qint32 caret) {
-    Module1& m = program.m;
-    Form1& f = program.form1();
+fs::Failure WriteSettings(Form1& f, qint32 caret) {
+    Module1& m = f.shared.m;
     std::copy(keys().begin(), keys().end(), m.SettingKeys.begin());
 
     const QString iconName = m.IconFile.mid(m.IconFile.lastIndexOf(fs::kSeparator) + 1);
@@ -193,7 +182,7 @@ fs::Failure WriteSettings(Program& program, qint32 caret) {
             continue;
         values.append({m.SettingKeys[i], written[i]});
     }
-    return WriteIniValues(program.programFile(kFileName), kSection, values);
+    return WriteIniValues(f.shared.programFile(kFileName), kSection, values);
 }
 
 } // namespace settings
