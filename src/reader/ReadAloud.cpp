@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,6 +36,12 @@ bool editKey(const QKeyEvent* key) {
     return !command && !key->text().isEmpty() && key->text().at(0).isPrint();
 }
 
+// A rate or pitch from qingdengge.ini: -1 to 1, the voice's own (0) for anything else.
+double unitSetting(const ExtraSettings& settings, const QString& key) {
+    const double value = settings.value(key, 0).toDouble();
+    return std::isfinite(value) ? std::clamp(value, -1.0, 1.0) : 0;
+}
+
 // How long a sentence may take before the reading counts as stuck. Generous: a second a
 // character, three at the slow end, and ten more for the engine to start.
 int overdueAfterMs(qsizetype characters, double rate) {
@@ -49,8 +56,7 @@ ReadAloud::ReadAloud(Speaker& speaker, ExtraSettings& settings,
                      QObject* parent)
     : QObject(parent), speaker_(speaker), settings_(settings), view_(std::move(view)),
       nextFile_(std::move(nextFile)), voice_(settings.value(kVoice).toString()),
-      rate_(std::clamp(settings.value(kRate, 0).toDouble(), -1.0, 1.0)),
-      pitch_(std::clamp(settings.value(kPitch, 0).toDouble(), -1.0, 1.0)),
+      rate_(unitSetting(settings, kRate)), pitch_(unitSetting(settings, kPitch)),
       overdue_(new QTimer(this)) {
     overdue_->setSingleShot(true);
     connect(overdue_, &QTimer::timeout, this, &ReadAloud::sentenceOverdue);

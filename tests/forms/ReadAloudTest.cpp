@@ -308,6 +308,18 @@ TEST_F(ReadingAloud, VoiceRateAndPitchAreChosenInTheDialogAndKept) {
     f().readAloudDialog().Rate->setValue(-10);
     QTest::mouseClick(f().readAloudDialog().Cancel, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(speaker().rate, 0.5);
+
+    // Written by hand: out of range is the nearest end, nonsense the voice's own.
+    const struct {
+        const char* written;
+        double rate;
+    } cases[] = {{"7", 1}, {"-3", -1}, {"nan", 0}, {"inf", 0}, {"快", 0}};
+    for (const auto& c : cases) {
+        program->extra().setValue(QStringLiteral("readAloud/rate"), QString::fromUtf8(c.written));
+        restart();
+        lifecycle::Load(*program, QString());
+        EXPECT_DOUBLE_EQ(speaker().rate, c.rate) << c.written;
+    }
 }
 
 } // namespace
