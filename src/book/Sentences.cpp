@@ -77,8 +77,10 @@ qsizetype endOf(QStringView text, qsizetype from) {
             return i;
         if (endsAt(text, i)) {
             qsizetype end = i + 1;
-            // "！？", "……" and the quotes closed after them stay with the sentence.
-            while (end < text.size() && (endsAt(text, end) || isCloser(text[end])))
+            // "！？", "……" and the quotes closed after them stay with the sentence, up to its
+            // longest: a wall of marks after it is passed over as marks alone.
+            while (end < text.size() && end < from + kLongest &&
+                   (endsAt(text, end) || isCloser(text[end])))
                 ++end;
             return end;
         }

@@ -15,7 +15,7 @@ struct Sentence {
 };
 
 // The longest sentence read in one piece: a run without any stop is cut at a comma where it
-// has one, else at this length.
+// has one, else at this length; nothing longer is ever one sentence.
 constexpr qsizetype kLongest = 120;
 
 // The first sentence that begins at or after `from` and has something to say (a letter or a

@@ -53,6 +53,11 @@ TEST(Sentences, AnEndlessRunIsCutAtACommaOrElseAtTheLongestPiece) {
     EXPECT_EQ(plain, (QStringList{QString(sentences::kLongest, u'字'),
                                   QString(sentences::kLongest, u'字'), QString(60, u'字')}));
 
+    // A wall of marks after a stop does not make the sentence longer than a piece.
+    const QStringList wall = cut(QStringLiteral("好") + QString(500, u'！'));
+    ASSERT_EQ(wall.size(), 1);
+    EXPECT_EQ(wall[0].size(), sentences::kLongest);
+
     // A character of two halves at the cut stays whole, in the next piece.
     const QString wide = QString(sentences::kLongest - 1, u'字') + QStringLiteral("𠀀尾");
     const QStringList halves = cut(wide);
