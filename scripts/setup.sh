@@ -11,6 +11,7 @@ packages=(
   # reading aloud: Qt TextToSpeech (its CMake files need the QML headers) and its plugin for
   # speech-dispatcher
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
+  libopencc-dev # 繁简转换: the library and, through it, its phrase tables
   qt6-translations-l10n qt6-wayland
   fonts-wqy-zenhei
   dpkg-dev file # the Debian package (scripts/package.sh)
