@@ -35,9 +35,10 @@ void OffsetMap::append(const OffsetMap& next) {
     keep(next.sourceLength_ - at);
 }
 
-// Maps `offset` from one side to the other: an offset at or inside a replaced range to the
-// start of its replacement, any other by the distance from the last change before it; one
-// out of the text to the nearest end.
+// Maps `offset` from one side to the other: an offset at the start of a replaced range or
+// inside it to the start of its replacement, any other by the distance from the end of the
+// last change before it, so that the place just after what was added or left out is the same
+// place on both sides; one out of the text to the nearest end.
 qsizetype OffsetMap::map(const std::vector<Change>& changes, qsizetype offset, qsizetype fromLength,
                          qsizetype toLength, qsizetype Change::*from, qsizetype Change::*fromLen,
                          qsizetype Change::*to, qsizetype Change::*toLen) {
@@ -50,7 +51,7 @@ qsizetype OffsetMap::map(const std::vector<Change>& changes, qsizetype offset, q
     if (after == changes.begin())
         return offset;
     const Change& c = *std::prev(after);
-    if (offset == c.*from || offset < c.*from + c.*fromLen)
+    if (offset < c.*from + c.*fromLen)
         return c.*to;
     return offset - (c.*from + c.*fromLen) + (c.*to + c.*toLen);
 }

@@ -9,7 +9,8 @@
 
 // Offsets of a text and of a text made from it, matched where the two are alike. The made text
 // is the source with some ranges replaced; an offset inside a replaced range maps to where its
-// replacement starts, any other to the same place in the other text.
+// replacement starts, any other to the same place in the other text (the place after what was
+// added or left out: a paragraph's start after its indent and after the empty lines pressed).
 class OffsetMap final {
   public:
     // The next `length` characters are the same length in both texts (their characters may

@@ -83,28 +83,29 @@ TEST(ShownText, ParagraphsStartWithTwoFullWidthBlanks) {
         EXPECT_EQ(shown_text::make(u(c.text), {{}, false, true}).text, u(c.shown)) << c.text;
 }
 
-// Every offset maps into the other text, in order; what maps there and back lands at or
-// before where it started (inside a replaced piece, at its start), the ends on the ends.
+// Every offset maps into the other text, in order, the starts on each other; an offset mapped
+// there and back lands where it shows the same (a place inside a replaced piece, on its start).
 void expectMapHolds(const QString& text, const shown_text::Shown& shown) {
-    EXPECT_EQ(shown.map.fileLength(), text.size());
-    EXPECT_EQ(shown.map.shownLength(), shown.text.size());
-    EXPECT_EQ(shown.map.toShown(0), 0);
-    EXPECT_EQ(shown.map.toFile(0), 0);
+    const shown_text::Map& map = shown.map;
+    EXPECT_EQ(map.fileLength(), text.size());
+    EXPECT_EQ(map.shownLength(), shown.text.size());
+    EXPECT_EQ(map.toShown(0), 0);
+    EXPECT_EQ(map.toFile(0), 0);
     qsizetype before = 0;
     for (qsizetype f = 0; f <= text.size(); ++f) {
-        const qsizetype s = shown.map.toShown(f);
+        const qsizetype s = map.toShown(f);
         ASSERT_GE(s, before) << text.toStdString() << " at " << f;
         ASSERT_LE(s, shown.text.size());
         before = s;
-        EXPECT_LE(shown.map.toFile(s), f);
+        EXPECT_EQ(map.toShown(map.toFile(s)), s) << text.toStdString() << " at " << f;
     }
     before = 0;
     for (qsizetype s = 0; s <= shown.text.size(); ++s) {
-        const qsizetype f = shown.map.toFile(s);
+        const qsizetype f = map.toFile(s);
         ASSERT_GE(f, before) << text.toStdString() << " at " << s;
         ASSERT_LE(f, text.size());
         before = f;
-        EXPECT_LE(shown.map.toShown(f), s);
+        EXPECT_EQ(map.toFile(map.toShown(f)), f) << text.toStdString() << " at " << s;
     }
 }
 
@@ -133,10 +134,8 @@ TEST(ShownText, PlacesInTheTextLandOnTheSameCharacters) {
     for (const char* piece : {"第一章", "正文", "，", "。", "尾"}) {
         const qsizetype f = text.indexOf(u(piece));
         const qsizetype s = shown.map.toShown(f);
-        // A paragraph's start is where its indent starts.
-        const qsizetype indent = shown.text.sliced(s).startsWith(u"\u3000\u3000") ? 2 : 0;
-        EXPECT_EQ(shown.text.mid(s + indent, u(piece).size()), u(piece)) << piece;
-        EXPECT_EQ(shown.map.toShown(shown.map.toFile(s)), s) << piece;
+        EXPECT_EQ(shown.text.mid(s, u(piece).size()), u(piece)) << piece;
+        EXPECT_EQ(shown.map.toFile(s), f) << piece;
     }
     // A place inside what was replaced goes to where the replacement starts.
     EXPECT_EQ(shown.map.toShown(text.indexOf(u'b')), shown.text.indexOf(u' ') + 1);
