@@ -45,8 +45,9 @@ QString bookPath(Form1& form1) {
 void fill(Form1& form1, JumpList& window) {
     const QList<bookmarks::Bookmark> marks = Of(form1, bookPath(form1));
     QList<JumpList::Entry> entries;
-    for (const bookmarks::Bookmark& mark : marks)
-        entries.append({entryText(mark), mark.offset});
+    const DocumentView& view = *form1.activeView();
+    for (const bookmarks::Bookmark& mark : marks) // kept in the book's own text
+        entries.append({entryText(mark), view.shownOffset(mark.offset)});
     window.setEntries(entries, -1, QStringLiteral("这本书还没有书签（Ctrl+D 添加）"));
 }
 
@@ -70,9 +71,9 @@ void Add(Form1& f) {
                            QStringLiteral("未保存的文本不能添加书签"), view);
         return;
     }
-    const int offset = reading_place::Here(*view);
-    const bookmarks::Bookmark mark{offset, chapter_commands::CurrentTitle(f),
-                                   bookmarks::lineAt(view->text(), offset)};
+    const int here = reading_place::Here(*view);
+    const bookmarks::Bookmark mark{view->fileOffset(here), chapter_commands::CurrentTitle(f),
+                                   bookmarks::lineAt(view->text(), here)};
     store(f, path, bookmarks::add(Of(f, path), mark));
     const QString said =
         f.shared.extra().allWritten()

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class Shared;
 class ReaderHost;
@@ -33,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class SafeReadingPanel;
+class ShownDocument;
 class StartPage;
 class VbTimer;
 
@@ -134,6 +136,10 @@ class Form1 final : public QMainWindow {
     QAction* pageTurnItem;       // "整页翻动"
     QAction* readAloudItem;      // "朗读" Ctrl+Shift+R
     QAction* readAloudSettingsItem; // "朗读设置…"
+    QMenu* scriptMenu;                 // "繁简转换"
+    QAction* pressBlankLinesItem;      // "压缩空行"
+    QAction* indentItem;               // "段首缩进"
+    ShownDocument* shownDocument = nullptr; // the text shown in place of the book's own
     ChapterIndex* Chapters;
     StatusLine* statusLine = nullptr;
     AutoScroll* autoScroll = nullptr;
@@ -202,6 +208,9 @@ class Form1 final : public QMainWindow {
     void connectComfortCommands();
     void connectAutoScroll();
     void connectReadAloud();
+    // The 格式 items of the text shown in place of the book's own (Form1Shown.cpp); `say`
+    // tells the user why something was refused.
+    void connectShownDocument(ShownDocument* shown, const std::function<void(const QString&)>& say);
     void buildPageLookMenus();
     void buildClientArea();
     void layoutClientArea();

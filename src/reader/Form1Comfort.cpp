@@ -22,6 +22,7 @@
 #include "shell/Messages.h"
 #include "shell/Rules.h"
 #include "shell/Shared.h"
+#include "ShownDocument.h"
 #include "StatusLine.h"
 #include "Themes.h"
 #include "view/DocumentView.h"
@@ -169,6 +170,18 @@ void Form1::connectComfortCommands() {
     statusLine = new StatusLine(*this);
     connectAutoScroll();
     connectReadAloud();
+    connectShownDocument(
+        new ShownDocument(
+            shared.extra(), [this] { return activeView(); },
+            [this] { return rules::trimBlanks(shared.m.CurrentFile); },
+            [this] { return shared.m.TextDirty; },
+            [this] {
+                shared.m.TextDirty = false;
+                if (windowTitle().startsWith(u'*'))
+                    setWindowTitle(windowTitle().mid(1));
+            },
+            this),
+        [this](const QString& why) { shared.platform.dialogs.message(this, notice(why)); });
     statusLineItem->setChecked(statusLine->shown());
     positionKeeper = new PositionKeeper(*this, this);
     resumeCaret->setChecked(shared.extra().value(loader::kResumeCaretKey, true).toBool());

@@ -16,6 +16,6 @@ bool Jumps::back(DocumentView& view, const QString& book) {
     if (!from_ || book != book_)
         return false; // another book is shown: its jumps are not this one's
     const int here = reading_place::Position(view);
-    view.showAtTop(std::exchange(*from_, here));
+    view.showAtTop(view.shownOffset(std::exchange(*from_, here)));
     return true;
 }

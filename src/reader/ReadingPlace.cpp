@@ -6,7 +6,7 @@
 namespace reading_place {
 
 int Position(const DocumentView& view) {
-    return view.firstShownOffset();
+    return view.fileOffset(view.firstShownOffset());
 }
 
 int Here(const DocumentView& view) {

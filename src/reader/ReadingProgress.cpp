@@ -4,7 +4,6 @@
 #include "ChapterCommands.h"
 #include "Form1.h"
 #include "platform/FileSystem.h"
-#include "ReadingPlace.h"
 #include "shell/Rules.h"
 #include "shell/Shared.h"
 #include "view/DocumentView.h"
@@ -30,7 +29,7 @@ void Note(Form1& form1) {
     const DocumentView& view = *form1.activeView();
     if (view.loading())
         return; // the chapter would wait for the whole book: noted once it is read
-    const QStringList noted = {percentText(reading_place::Position(view), view.length()),
+    const QStringList noted = {percentText(view.firstShownOffset(), view.length()),
                                chapter_commands::CurrentTitle(form1)};
     const QString key = ExtraSettings::fileKey(kGroup, path);
     // Written every few seconds while reading: only a change goes to disk.

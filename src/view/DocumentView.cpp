@@ -51,14 +51,36 @@ void DocumentView::setText(const QString& text) {
 }
 
 QString DocumentView::fileText() const {
+    if (madeFrom_)
+        return madeFrom_->fileText();
     if (fileEnds_.leadingBlanks == 0 && fileEnds_.trailingBlanks == 0)
         return text();
     return QString(fileEnds_.leadingBlanks, u' ') + text() +
            QString(fileEnds_.trailingBlanks, u' ');
 }
 
+void DocumentView::setMadeFrom(MadeFrom from) {
+    madeFrom_ = std::move(from);
+}
+
+int DocumentView::fileOffset(int shown) const {
+    return madeFrom_ ? int(madeFrom_->toFile(shown)) : shown;
+}
+
+int DocumentView::shownOffset(int file) const {
+    return madeFrom_ ? int(madeFrom_->toShown(file)) : file;
+}
+
+bool DocumentView::editRefusedHere() {
+    if (!madeFrom_)
+        return false;
+    emit editRefused();
+    return true;
+}
+
 void DocumentView::resetDocument(IndexedText text) {
     fileEnds_ = FileEnds();
+    madeFrom_.reset();
     stopReading();
     doc_ = std::move(text);
     revision_ = nextRevision();
@@ -157,6 +179,8 @@ QString DocumentView::withDocumentLineEnds(const QString& text) const {
 }
 
 void DocumentView::replaceSelection(const QString& text, bool typed) {
+    if (editRefusedHere())
+        return;
     const qsizetype from = selFrom();
     edit(from, selTo() - from, text, typed);
     if (typingColor_) {
@@ -202,6 +226,8 @@ void DocumentView::applyEdit(const TextEdit& e) {
 }
 
 void DocumentView::replaceRange(int at, int length, const QString& text) {
+    if (editRefusedHere())
+        return;
     settle();
     const qsizetype from = std::clamp<qsizetype>(at, 0, doc_.size());
     edit(from, std::clamp<qsizetype>(length, 0, doc_.size() - from), text, false);

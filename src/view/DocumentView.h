@@ -59,6 +59,21 @@ class DocumentView : public QAbstractScrollArea {
     const FileEnds& fileEnds() const { return fileEnds_; }
     QString fileText() const;
 
+    // A text shown in place of the file's own (another script, empty lines pressed, paragraphs
+    // indented): what maps its offsets to the file's text and back, and that text itself.
+    struct MadeFrom {
+        std::function<qsizetype(qsizetype)> toFile;
+        std::function<qsizetype(qsizetype)> toShown;
+        std::function<QString()> fileText; // the whole text, as fileText() gives it
+    };
+    // Marks the text just set as made from the file's: fileText() gives the file's own, and
+    // edits are refused, raising editRefused(). The next setText forgets it.
+    void setMadeFrom(MadeFrom from);
+    bool showsMadeText() const { return madeFrom_.has_value(); }
+    // Offsets of the text shown and of the file's text, the same while it shows the file's.
+    int fileOffset(int shown) const;
+    int shownOffset(int file) const;
+
     int selStart() const;
     void setSelStart(int offset); // collapses the selection
     int selLength() const;
@@ -133,6 +148,8 @@ class DocumentView : public QAbstractScrollArea {
     void filesDropped(const QStringList& paths);
     // The rest of the document could not be read: the text shown is only its beginning.
     void readBrokenOff();
+    // An edit was tried on a text made from the file's, and nothing changed.
+    void editRefused();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -182,6 +199,7 @@ class DocumentView : public QAbstractScrollArea {
     void resetDocument(IndexedText text);
     void goTo(Place place);
     void edit(qsizetype at, qsizetype removed, const QString& inserted, bool typed);
+    bool editRefusedHere(); // says so when the text is not to be edited
     void replaceSelection(const QString& text, bool typed);
     void applyEdit(const TextEdit& edit);
     QString withDocumentLineEnds(const QString& text) const;
@@ -241,6 +259,7 @@ class DocumentView : public QAbstractScrollArea {
     double readShare_ = 0;
     std::optional<Place> wanted_;
     FileEnds fileEnds_;
+    std::optional<MadeFrom> madeFrom_;
     quint64 revision_ = 0;
 
     qsizetype caret_ = 0;
