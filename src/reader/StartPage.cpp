@@ -71,7 +71,9 @@ void StartPage::refreshSoon() {
 
 bool StartPage::noDocument() const {
     const Form1& f = form1_;
-    return f.Text1->length() == 0 && f.text12->length() == 0 &&
+    // A view still reading its text has one: asking its length would wait for all of it.
+    const auto empty = [](const DocumentView* view) { return !view->loading() && view->length() == 0; };
+    return empty(f.Text1) && empty(f.text12) &&
            !fs::isRegularFile(rules::trimBlanks(form1_.shared.m.CurrentFile));
 }
 
