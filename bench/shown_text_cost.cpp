@@ -1,0 +1,114 @@
+// A traditional novel shown simplified, empty lines pressed and paragraphs indented, as the
+// user meets it (wall time, the real program with its platform faked):
+//   first page     from the menu choice until the made text is on the page
+//   whole text     until the whole book is made
+//   longest stall  the longest the window went without handling its events meanwhile
+// once from the book's start and once from a place at 80 %.
+//   shown_text_cost [MiB …]   (runs offscreen; default 30)
+#include "app/Lifecycle.h"
+#include "app/Program.h"
+#include "fake/FakePlatform.h"
+#include "platform/codec/Codec.h"
+#include "reader/DocumentLoader.h"
+#include "reader/Form1.h"
+#include "reader/ShownDocument.h"
+#include "view/DocumentView.h"
+#include "Workload.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QString kTraditional =
+    QStringLiteral("　　夜深了，青燈下的書頁翻了又翻，窗外的風吹過竹林，沙沙作響。他們說，"
+                   "這個軟體很好用。\r\n\r\n\r\n");
+
+bool writeNovel(const QString& path, double mib) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block = codec::encode(codec::Encoding::Gb18030, bench::novel(4 << 20, kTraditional));
+    const qint64 target = qint64(mib * 1024 * 1024);
+    while (file.size() < target)
+        if (file.write(block.first(std::min<qint64>(block.size(), target - file.size()))) < 0)
+            return false;
+    return true;
+}
+
+struct Figures {
+    double firstPage = 0;
+    double whole = 0;
+    double longestStall = 0;
+};
+
+// Handles the events until `done` holds, noting the longest time between two rounds.
+void runUntil(const std::function<bool()>& done, double& longestStall) {
+    QElapsedTimer round;
+    round.start();
+    while (!done()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        longestStall = std::max(longestStall, round.nsecsElapsed() / 1e6);
+        round.restart();
+    }
+}
+
+Figures measure(Form1& f) {
+    Figures figures;
+    DocumentView& view = *f.activeView();
+    QElapsedTimer clock;
+    clock.start();
+    f.shownDocument->setPressBlankLines(true);
+    f.shownDocument->setIndent(true);
+    f.shownDocument->setScript(ShownDocument::Script::Simplified);
+    figures.longestStall = clock.nsecsElapsed() / 1e6; // the choice itself
+    runUntil([&] { return view.showsMadeText(); }, figures.longestStall);
+    figures.firstPage = clock.nsecsElapsed() / 1e6;
+    runUntil([&] { return !view.loading(); }, figures.longestStall);
+    figures.whole = clock.nsecsElapsed() / 1e6;
+    f.shownDocument->setScript(ShownDocument::Script::AsIs);
+    f.shownDocument->setPressBlankLines(false);
+    f.shownDocument->setIndent(false);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const double mib : bench::sizesInMiB(argc, argv, {30})) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("novel.txt"));
+        if (!writeNovel(path, mib))
+            return 1;
+        FakePlatform fake;
+        Program program(fake.platform, dir.path());
+        lifecycle::Load(program, QString());
+        Form1& f = program.form1();
+        f.resize(800, 600);
+        f.show();
+        if (!QTest::qWaitForWindowExposed(&f))
+            return 1;
+        loader::LoadDocument(program.form1(), path);
+        DocumentView& view = *f.activeView();
+        double ignored = 0;
+        runUntil([&] { return !view.loading(); }, ignored);
+
+        std::printf("%.0f MiB GB18030 traditional novel (%d characters), ms:\n", mib, view.length());
+        const Figures start = measure(f);
+        std::printf("  from the start   first page %8.0f   whole text %8.0f   longest stall %6.0f\n",
+                    start.firstPage, start.whole, start.longestStall);
+        view.showAtTop(view.length() / 10 * 8);
+        const Figures later = measure(f);
+        std::printf("  from 80 %%        first page %8.0f   whole text %8.0f   longest stall %6.0f\n",
+                    later.firstPage, later.whole, later.longestStall);
+    }
+    return 0;
+}
