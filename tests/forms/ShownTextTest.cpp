@@ -125,6 +125,19 @@ TEST_F(ShownText, ThePlaceIsKeptThroughEverySwitchAndTheNextRun) {
     EXPECT_EQ(view().firstShownOffset(), shownOffsetOf("第三章"));
 }
 
+TEST_F(ShownText, AJumpMadeWhileShownGoesBackRightOnceShownAsItIs) {
+    showEverything();
+    view().showAtTop(shownOffsetOf("第二章"));
+    f().jumpTo(shownOffsetOf("第三章"));
+    EXPECT_EQ(view().firstShownOffset(), shownOffsetOf("第三章"));
+    shown().setScript(ShownDocument::Script::AsIs);
+    shown().setPressBlankLines(false);
+    shown().setIndent(false);
+    EXPECT_EQ(view().firstShownOffset(), fileOffsetOf("第三章"));
+    f().jumpBackItem->trigger();
+    EXPECT_EQ(view().firstShownOffset(), fileOffsetOf("第二章"));
+}
+
 TEST_F(ShownText, AnEditIsRefusedWithTheReasonAndChangesNothing) {
     f().setEditingEnabled(true);
     view().setLocked(false);
