@@ -11,10 +11,13 @@ void OffsetMap::keep(qsizetype length) {
 }
 
 void OffsetMap::replace(qsizetype sourceLength, qsizetype madeLength) {
-    if (sourceLength == madeLength) {
+    if (sourceLength == madeLength)
         keep(sourceLength);
-        return;
-    }
+    else
+        change(sourceLength, madeLength);
+}
+
+void OffsetMap::change(qsizetype sourceLength, qsizetype madeLength) {
     if (!changes_.empty() && changes_.back().source + changes_.back().sourceLength == sourceLength_) {
         changes_.back().sourceLength += sourceLength;
         changes_.back().madeLength += madeLength;
@@ -29,7 +32,7 @@ void OffsetMap::append(const OffsetMap& next) {
     qsizetype at = 0; // in the next text
     for (const Change& c : next.changes_) {
         keep(c.source - at);
-        replace(c.sourceLength, c.madeLength);
+        change(c.sourceLength, c.madeLength); // as it is: one of equal lengths made of several
         at = c.source + c.sourceLength;
     }
     keep(next.sourceLength_ - at);

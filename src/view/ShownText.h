@@ -33,6 +33,8 @@ class OffsetMap final {
         qsizetype made = 0;
         qsizetype madeLength = 0;
     };
+    // Adds a change as it is, joined to one it touches.
+    void change(qsizetype sourceLength, qsizetype madeLength);
     static qsizetype map(const std::vector<Change>& changes, qsizetype offset, qsizetype fromLength,
                          qsizetype toLength, qsizetype Change::*from, qsizetype Change::*fromLen,
                          qsizetype Change::*to, qsizetype Change::*toLen);
