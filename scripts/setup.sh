@@ -12,6 +12,7 @@ packages=(
   # speech-dispatcher
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
   libopencc-dev # 繁简转换: the library and, through it, its phrase tables
+  qtkeychain-qt6-dev # the sync password in the desktop's secret store
   qt6-translations-l10n qt6-wayland
   fonts-wqy-zenhei
   dpkg-dev file # the Debian package (scripts/package.sh)

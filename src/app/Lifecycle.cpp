@@ -13,6 +13,7 @@
 #include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
+#include "reader/ReaderSync.h"
 #include "reader/KeptCopy.h"
 #include "reader/PageLook.h"
 #include "reader/PositionKeeper.h"
@@ -106,10 +107,12 @@ void closeDown(Program& program, bool canAsk) {
     program.safeReading().giveTitlesBack(); // at exit and at the end of the session alike
     const fs::Failure settingsFailure = settings::SaveSettings(f);
     const fs::Failure historyFailure = history::SaveHistory(f);
+    f.readerSync->note(); // queued on disk if the program ends before the server has it
     if (canAsk)
         program.writeFailures().report(fs::firstFailure(
             {settingsFailure, historyFailure, program.extra().takeWriteFailure()}));
     f.hide();
+    f.readerSync->finish(); // the window is gone: the last place may still reach the server
     f.Text1->setText({});
     f.text12->setText({});
     program.platform.tray.remove();

@@ -14,6 +14,7 @@ struct Bookmark {
     int offset = 0;
     QString chapter; // "" before the first heading
     QString line;
+    bool operator==(const Bookmark&) const = default;
 };
 
 // A bookmark as one settings value, and back; nullopt for a value that is none.

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "ForeignWindows.h"
 #include "GlobalHotkeys.h"
+#include "Secrets.h"
 #include "SessionEnd.h"
 #include "Speaker.h"
 #include "Tray.h"
@@ -20,6 +21,7 @@ struct Platform {
     SessionEnd& sessionEnd;
     GlobalHotkeys& hotkeys;
     Speaker& speaker;
+    Secrets& secrets;
 };
 
 // The implementation for this desktop; owns the objects the Platform refers to.
@@ -37,5 +39,6 @@ class NativePlatform final {
     std::unique_ptr<SessionEnd> sessionEnd_;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
     std::unique_ptr<Speaker> speaker_;
+    std::unique_ptr<Secrets> secrets_;
     Platform platform_;
 };

@@ -53,6 +53,11 @@ void fill(Form1& form1, JumpList& window) {
 
 } // namespace
 
+void Replace(Form1& form1, const QString& path, const QList<bookmarks::Bookmark>& marks) {
+    if (Of(form1, path) != marks)
+        store(form1, path, marks);
+}
+
 QList<bookmarks::Bookmark> Of(Form1& form1, const QString& path) {
     QList<bookmarks::Bookmark> marks;
     if (path.isEmpty())

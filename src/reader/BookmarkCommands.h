@@ -19,5 +19,7 @@ void Remove(Form1& form1, int index);
 void FollowEdit(Form1& form1, int at, int removed, int inserted);
 
 QList<bookmarks::Bookmark> Of(Form1& form1, const QString& path);
+// The marks of a file become `marks` (those kept in step with another machine).
+void Replace(Form1& form1, const QString& path, const QList<bookmarks::Bookmark>& marks);
 
 } // namespace bookmark_commands

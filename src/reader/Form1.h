@@ -23,6 +23,7 @@ class DocumentView;
 class JumpList;
 class KeptCopyBar;
 class PositionKeeper;
+class ReaderSync;
 class StatusLine;
 class AutoScroll;
 class Immersive;
@@ -146,6 +147,7 @@ class Form1 final : public QMainWindow {
     ReadAloud* readAloud = nullptr;
     Immersive* immersive = nullptr;
     PositionKeeper* positionKeeper = nullptr;
+    ReaderSync* readerSync = nullptr;
     KeptCopyBar* keptCopyBar; // above the text, offering changes kept for the book
     // The lists "目录" and "书签", made when first shown.
     JumpList& chapterListWindow();

@@ -19,10 +19,12 @@
 #include "PositionKeeper.h"
 #include "ReadAloud.h"
 #include "ReadAloudDialog.h"
+#include "ReaderSync.h"
 #include "shell/Messages.h"
 #include "shell/Rules.h"
 #include "shell/Shared.h"
 #include "ShownDocument.h"
+#include "StartPage.h"
 #include "StatusLine.h"
 #include "Themes.h"
 #include "view/DocumentView.h"
@@ -184,6 +186,8 @@ void Form1::connectComfortCommands() {
         [this](const QString& why) { shared.platform.dialogs.message(this, notice(why)); });
     statusLineItem->setChecked(statusLine->shown());
     positionKeeper = new PositionKeeper(*this, this);
+    readerSync = new ReaderSync(*this);
+    connect(readerSync, &ReaderSync::remoteBooksChanged, startPage, &StartPage::refreshSoon);
     resumeCaret->setChecked(shared.extra().value(loader::kResumeCaretKey, true).toBool());
 
     for (QAction* item : {findNext, findPrevious})

@@ -6,6 +6,7 @@
 #include "platform/controls/MenuArray.h"
 #include "platform/controls/VbTimer.h"
 #include "reader/SettingsStore.h"
+#include "ReaderSync.h"
 #include "ReadingPlace.h"
 #include "shell/Shared.h"
 #include "WindowPlace.h"
@@ -49,6 +50,7 @@ void PositionKeeper::write() {
     ticksSinceWrite_ = 0;
     const fs::Failure settingsFailure = settings::WriteSettings(form1_, seenPosition_);
     const fs::Failure historyFailure = history::SaveHistory(form1_);
+    form1_.readerSync->note();
     history::LoadHistory(form1_);
     window_place::Save(form1_);
     form1_.shared.writeFailures().report(fs::firstFailure(

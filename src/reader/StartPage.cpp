@@ -6,6 +6,7 @@
 #include "platform/controls/Appearance.h"
 #include "platform/controls/MenuArray.h"
 #include "platform/FileSystem.h"
+#include "ReaderSync.h"
 #include "ReadingProgress.h"
 #include "shell/Rules.h"
 #include "shell/Shared.h"
@@ -105,6 +106,14 @@ void StartPage::fill() {
         auto* item = new QListWidgetItem(line, Books);
         item->setToolTip(path);
     }
+    // Books read on other machines, fetched from the sync server when opened.
+    if (form1_.readerSync)
+        for (const place_record::Record& book : form1_.readerSync->remoteBooks())
+            new QListWidgetItem(QStringLiteral("%1（%2）\n    %3　　已读 %4%")
+                                    .arg(QFileInfo(book.title).completeBaseName(), book.machine,
+                                         book.place.chapter)
+                                    .arg(qRound(book.place.share * 100)),
+                                Books);
     Books->setVisible(Books->count() > 0);
     Books->setCurrentRow(0);
     Heading->setText(Books->count() > 0 ? QStringLiteral("最近阅读")
@@ -124,7 +133,11 @@ void StartPage::paintLikeThePage() {
 }
 
 void StartPage::open(int row) {
-    if (row >= 0)
+    const int inHistory = form1_.Lishi->count() - 1;
+    if (row >= inHistory && form1_.readerSync &&
+        row - inHistory < form1_.readerSync->remoteBooks().size())
+        form1_.readerSync->openRemote(form1_.readerSync->remoteBooks()[row - inHistory]);
+    else if (row >= 0)
         history::OpenEntry(form1_, row + 1); // the list holds the history's entries in order
 }
 

@@ -75,14 +75,17 @@ void SyncEngine::syncBook(const QString& book, int attempt) {
             if (server && server->status == place_record::Parsed::Status::Ok &&
                 server->record.book == book) {
                 store_.save(server->record);
+                emit merged(server->record);
                 emit placeArrived(server->record);
             }
             finished(book, true);
             return;
         }
         const place_merge::Outcome outcome = place_merge::merge(*local, server);
-        if (outcome.kept != *local)
+        if (outcome.kept != *local) {
             store_.save(outcome.kept);
+            emit merged(outcome.kept);
+        }
         if (outcome.placeFromServer)
             emit placeArrived(outcome.kept);
         if (!outcome.writeServer) {

@@ -56,6 +56,8 @@ class SyncEngine final : public QObject {
   signals:
     // A newer place for a book came from another machine (or this machine has none).
     void placeArrived(const place_record::Record& record);
+    // This machine's record of a book changed by what the server held (a place, bookmarks).
+    void merged(const place_record::Record& record);
     void healthChanged(SyncEngine::Health health);
     // Every queued record is on the server.
     void allSent();

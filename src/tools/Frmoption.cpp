@@ -11,6 +11,7 @@
 #include "shell/Shared.h"
 #include "text_manager/Form2.h"
 #include "tools/HotkeyBox.h"
+#include "tools/SyncDialog.h"
 #include "view/DocumentView.h"
 
 #include <QAction>
@@ -108,6 +109,8 @@ Frmoption::Frmoption(Form1& f, GlobalKeys& globalKeys) : QDialog(&f), form1_(f) 
         place(new HotkeyBox(globalKeys, f.shared.platform.dialogs, this), 180, 2160, 5055, 1440);
     Command2 = place(new QPushButton(QStringLiteral("确定"), this), 2640, 3660, 1215, 495);
     Command1 = place(new QPushButton(QStringLiteral("取消"), this), 4020, 3660, 1215, 495);
+    syncButton = place(new QPushButton(QStringLiteral("同步…"), this), 180, 3660, 1215, 495);
+    connect(syncButton, &QPushButton::clicked, this, [this] { SyncDialog(form1_, this).exec(); });
     for (QPushButton* b : {Command2, Command1})
         b->setFont(appearance::songti(12, true));
     Command2->setDefault(true);

@@ -42,6 +42,7 @@ class Frmoption final : public QDialog {
     HotkeyBox* Frame5;     // "全局热键"
     QPushButton* Command2; // "确定"
     QPushButton* Command1; // "取消"
+    QPushButton* syncButton; // "同步…": the sync server
 
     void customIconReleased(); // a mouse button let go over "自定义图标"
     void accept() override;    // "确定"

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QQueue>
 #include <QSet>
 #include <QStringList>
@@ -150,6 +151,27 @@ class FakeSpeaker final : public Speaker {
     QStringList broken; // stopped before their end
 };
 
+// A secret store held in memory; `available` false plays a desktop without one.
+class FakeSecrets final : public Secrets {
+  public:
+    void read(const QString& key, std::function<void(Answer, QString)> done) override {
+        if (!available)
+            done(Answer::NoStore, {});
+        else if (kept.contains(key))
+            done(Answer::Found, kept.value(key));
+        else
+            done(Answer::Missing, {});
+    }
+    void write(const QString& key, const QString& secret, std::function<void(bool)> done) override {
+        if (available)
+            kept.insert(key, secret);
+        done(available);
+    }
+
+    bool available = true;
+    QMap<QString, QString> kept;
+};
+
 struct FakePlatform {
     FakeDialogs dialogs;
     FakeTray tray;
@@ -158,5 +180,6 @@ struct FakePlatform {
     FakeSessionEnd sessionEnd;
     FakeHotkeys hotkeys;
     FakeSpeaker speaker;
-    Platform platform{dialogs, tray, windows, desktop, sessionEnd, hotkeys, speaker};
+    FakeSecrets secrets;
+    Platform platform{dialogs, tray, windows, desktop, sessionEnd, hotkeys, speaker, secrets};
 };

@@ -632,7 +632,7 @@ TEST(TextManagerSessionEnd, AnOpenQuestionIsClosedBeforeItsWindowGoes) {
     FakePlatform fake;
     QtDialogs real; // a question in an event loop of its own, as on the desktop
     Platform platform{real, fake.tray, fake.windows, fake.desktop, fake.sessionEnd, fake.hotkeys,
-                      fake.speaker};
+                      fake.speaker, fake.secrets};
     Program program(platform, dir.path());
     lifecycle::Load(program, QString());
     QFile(dir.filePath(QStringLiteral("a.txt"))).open(QIODevice::WriteOnly);

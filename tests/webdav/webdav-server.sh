@@ -4,7 +4,8 @@
 #   webdav-server.sh start FOLDER [tls]   serves FOLDER/dav as http(s)://127.0.0.1:PORT/dav/ for
 #                                          the user "reader", password "secret"; PORT goes to
 #                                          FOLDER/port, the certificate (tls) to FOLDER/cert.pem
-#                                          (a folder served before keeps its port); FOLDER/plain
+#                                          (a folder served before keeps its port); FOLDER/open
+#                                          is served as /open/ without a password; FOLDER/plain
 #                                          is a folder of the same server without WebDAV
 #   webdav-server.sh stop FOLDER          ends that server and waits until it has gone
 # Exits 77 where Apache is not installed (./test installs it with the test tools).
@@ -31,12 +32,12 @@ if [ "$action" = stop ]; then
 fi
 [ -x "$httpd" ] && [ -f "$modules/mod_dav_fs.so" ] || { echo "SKIP: apache2 is not installed"; exit 77; }
 
-mkdir -p "$folder/dav" "$folder/lock" "$folder/plain"
+mkdir -p "$folder/dav" "$folder/open" "$folder/lock" "$folder/plain"
 [ -f "$folder/htpasswd" ] || htpasswd -bc "$folder/htpasswd" reader secret 2>/dev/null
 user_lines=""
 # Run by root, Apache serves as an unprivileged user, who must be able to write the files.
 if [ "$(id -u)" -eq 0 ]; then
-    chown -R nobody "$folder/dav" "$folder/lock"
+    chown -R nobody "$folder/dav" "$folder/open" "$folder/lock"
     chmod a+x "$folder"
     chmod a+r "$folder/htpasswd"
     user_lines="User nobody
@@ -65,6 +66,7 @@ ServerName 127.0.0.1
 Listen 127.0.0.1:$port
 PidFile "$folder/httpd.pid"
 ErrorLog "$folder/error.log"
+CustomLog "$folder/access.log" "%r %>s"
 Mutex file:$folder/lock default
 $user_lines
 LoadModule mpm_event_module $modules/mod_mpm_event.so
@@ -88,6 +90,10 @@ DocumentRoot "$folder"
     AuthName "reader"
     AuthUserFile "$folder/htpasswd"
     Require valid-user
+</Directory>
+<Directory "$folder/open">
+    Dav On
+    Require all granted
 </Directory>
 <Directory "$folder/plain">
     Require all granted

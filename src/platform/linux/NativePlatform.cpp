@@ -1,6 +1,7 @@
 // Picking this desktop's dialogs, tray, window access, hotkeys and session end at start-up.
 #include "../Platform.h"
 
+#include "KeychainSecrets.h"
 #include "LinuxDesktop.h"
 #include "QtDialogs.h"
 #include "QtSpeaker.h"
@@ -40,6 +41,8 @@ NativePlatform::NativePlatform()
       windows_(foreignWindows()), desktop_(std::make_unique<LinuxDesktop>(x11Connection())),
       sessionEnd_(std::make_unique<TerminationSignals>()),
       hotkeys_(globalHotkeys()), speaker_(std::make_unique<QtSpeaker>()),
-      platform_{*dialogs_, *tray_, *windows_, *desktop_, *sessionEnd_, *hotkeys_, *speaker_} {}
+      secrets_(std::make_unique<KeychainSecrets>()),
+      platform_{*dialogs_,    *tray_,    *windows_, *desktop_,
+                *sessionEnd_, *hotkeys_, *speaker_, *secrets_} {}
 
 NativePlatform::~NativePlatform() = default;
