@@ -91,10 +91,8 @@ void DocumentView::takeRead() {
     }
     for (const IndexedText& piece : pieces)
         appendRead(piece);
-    if (finished) {
+    if (finished) // the thread still wakes the view after this: stopReading waits for it
         incoming_.reset();
-        reading_ = QFuture<void>();
-    }
     if (wanted_ && (doc_.size() > wanted_->offset + kReadAhead || !loading()))
         goTo(*wanted_);
     syncScrollBar();

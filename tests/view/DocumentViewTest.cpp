@@ -296,6 +296,23 @@ TEST_F(ViewTest, APlaceNotReadYetIsTakenAsSoonAsItsPartIsRead) {
     EXPECT_FALSE(view.loading());
 }
 
+// A book closed the moment its last piece is read: the reading thread, which still wakes the
+// view after handing that piece over, is waited for, never left to wake a view that is gone.
+TEST(ViewReading, AViewClosedAsTheLastPieceComesLeavesNoReadingBehind) {
+    const DocumentView::ReadRest lastPiece = [](const DocumentView::More& more) {
+        return more(IndexedText(QStringLiteral("尾")), 1);
+    };
+    auto view = std::make_unique<DocumentView>();
+    for (int i = 0; i < 20000; ++i) {
+        view->setText(IndexedText(QStringLiteral("头\n")), lastPiece, 3);
+        ASSERT_EQ(view->text(), QStringLiteral("头\n尾"));
+        // Made before the old one goes, so that a wake posted to it late finds freed memory
+        // instead of a new view in its place.
+        view = std::make_unique<DocumentView>();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 TEST_F(ViewTest, SelectionColourRunsAndTheTextColour) {
     view.setText(QStringLiteral("abcdef"));
     view.setSelStart(1);
