@@ -1,4 +1,4 @@
-// The once-a-second tick that writes the position once it settles, and each minute anyway.
+// The once-a-second tick that writes the position once it settles, or each minute it moves on.
 #include "PositionKeeper.h"
 
 #include "Form1.h"
@@ -9,19 +9,35 @@
 #include "ReaderSync.h"
 #include "ReadingPlace.h"
 #include "shell/Shared.h"
+#include "view/DocumentView.h"
 #include "WindowPlace.h"
 
 PositionKeeper::PositionKeeper(Form1& form1, QObject* parent)
     : QObject(parent), form1_(form1), timer_(new VbTimer(1000, false, this)) {
     connect(timer_, &VbTimer::tick, this, &PositionKeeper::tick);
+    for (DocumentView* view : {form1.Text1, form1.text12}) {
+        connect(view, &DocumentView::firstShownMoved, this, &PositionKeeper::nudge);
+        connect(view, &DocumentView::change, this, &PositionKeeper::nudge);
+    }
 }
 
 void PositionKeeper::start() {
+    started_ = true;
     timer_->setEnabled(true);
 }
 
 void PositionKeeper::stop() {
+    started_ = false;
     timer_->setEnabled(false);
+}
+
+bool PositionKeeper::ticking() const {
+    return timer_->enabled();
+}
+
+void PositionKeeper::nudge() {
+    if (started_ && !timer_->enabled())
+        timer_->setEnabled(true);
 }
 
 void PositionKeeper::tick() {
@@ -40,8 +56,10 @@ void PositionKeeper::tick() {
     // entry whose file has gone would hand its place to the next one under the pointer.
     if (form1_.Lishi->shown())
         return;
-    if ((moved && stillTicks_ >= kSettleTicks) || ticksSinceWrite_ >= kEveryTicks)
+    if (moved && (stillTicks_ >= kSettleTicks || ticksSinceWrite_ >= kEveryTicks))
         write();
+    if (seenFile_ == writtenFile_ && seenPosition_ == writtenPosition_)
+        timer_->setEnabled(false); // nothing to write until a nudge: the program sleeps
 }
 
 void PositionKeeper::write() {

@@ -248,7 +248,7 @@ void DocumentView::moveCaret(qsizetype offset, bool keepAnchor) {
     if (!keepAnchor)
         anchor_ = offset;
     typingColor_.reset();
-    caretShown_ = true;
+    wakeCaret();
     ensureCaretVisible();
     caretMoved();
     viewport()->update();

@@ -150,6 +150,8 @@ class DocumentView : public QAbstractScrollArea {
     void readBrokenOff();
     // An edit was tried on a text made from the file's, and nothing changed.
     void editRefused();
+    // Another line is now the first shown (scrolling, a resize, another text).
+    void firstShownMoved();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -165,6 +167,9 @@ class DocumentView : public QAbstractScrollArea {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    // Shows the caret and lets it blink again for a while: a caret blinking on and on would
+    // wake the program twice a second for as long as a page is read.
+    void wakeCaret();
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -293,5 +298,7 @@ class DocumentView : public QAbstractScrollArea {
     bool mouseSelecting_ = false;
     int wheelDelta_ = 0; // eighths of a degree not yet scrolled
     bool caretShown_ = true;
+    qsizetype reportedTop_ = -1; // the first line shown as firstShownMoved last told it
+    int blinksLeft_ = 0;         // before the caret rests, shown, until the next key or click
     QBasicTimer blink_;
 };

@@ -43,6 +43,7 @@ bool printable(const QString& text) {
 } // namespace
 
 void DocumentView::keyPressEvent(QKeyEvent* event) {
+    wakeCaret();
     emit keyDown(vb::keyCode(event), event->modifiers());
     event->accept(); // the window's own key handling is for keys the views never see
     if (needsWholeText(event))
@@ -211,6 +212,7 @@ void DocumentView::selectWordAt(qsizetype offset) {
 }
 
 void DocumentView::mousePressEvent(QMouseEvent* event) {
+    wakeCaret();
     readAround();
     if (event->button() != Qt::LeftButton)
         return;
@@ -331,10 +333,18 @@ QVariant DocumentView::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void DocumentView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    caretShown_ = true;
-    if (const int flash = QGuiApplication::styleHints()->cursorFlashTime(); flash > 0)
-        blink_.start(flash / 2, this);
+    wakeCaret();
     viewport()->update();
+}
+
+void DocumentView::wakeCaret() {
+    caretShown_ = true;
+    constexpr int kBlinkingMs = 10000; // as long as other desktop programs blink
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flash <= 0 || !hasFocus())
+        return;
+    blinksLeft_ = kBlinkingMs / (flash / 2);
+    blink_.start(flash / 2, this);
 }
 
 void DocumentView::focusOutEvent(QFocusEvent* event) {
@@ -347,6 +357,8 @@ void DocumentView::timerEvent(QTimerEvent* event) {
     if (event->timerId() != blink_.timerId())
         return QAbstractScrollArea::timerEvent(event);
     caretShown_ = !caretShown_;
+    if (--blinksLeft_ <= 0 && caretShown_)
+        blink_.stop(); // rests shown
     viewport()->update(caretRect().toAlignedRect().adjusted(-2, 0, 2, 0));
 }
 

@@ -6,13 +6,14 @@
 #include "platform/controls/Appearance.h"
 
 #include <QFontMetricsF>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -166,8 +167,7 @@ void DocumentView::setTop(qsizetype offset) {
 }
 
 void DocumentView::placeTop() {
-    const qsizetype offset =
-        std::clamp<qsizetype>(wantedTop_, 0, std::max<qsizetype>(maxTop(), 0));
+    const qsizetype offset = std::clamp<qsizetype>(wantedTop_, 0, std::max<qsizetype>(maxTop(), 0));
     top_ = lineStart(lineOf(offset));
     shift_ = 0;
     syncScrollBar();
@@ -300,6 +300,8 @@ void DocumentView::syncScrollBar() {
     bar->setPageStep(int(std::max<qsizetype>(1, lineStart(line) - top_)));
     bar->setSingleStep(1);
     bar->setValue(int(top_));
+    if (std::exchange(reportedTop_, top_) != top_)
+        emit firstShownMoved();
 }
 
 void DocumentView::scrollBarAction(int action) {

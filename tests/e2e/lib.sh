@@ -103,7 +103,8 @@ start_desktop() { # [window manager]
 # decides at start whether it leaves the taskbar.
 start_tray() {
     trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 >"$work/trayer.log" 2>&1 &
-    pids+=($!)
+    tray_pid=$!
+    pids+=("$tray_pid")
     "$x11_window_binary" --wait-for-owner _NET_SYSTEM_TRAY_S0 ||
         fail "the notification area did not start: $(cat "$work/trayer.log")"
 }

@@ -53,5 +53,14 @@ for keys in ctrl+t ctrl+f "alt+t o"; do
     wait_until "the keys back in the reader after $keys and Escape" "$reader" xdotool getactivewindow
 done
 
+# The notification area goes away while the reader hides in it: X says so at once (the
+# reader asks no one now and then), and the reader comes back within reach, on the taskbar.
+xdotool windowactivate --sync "$reader"
+xdotool key shift
+wait_until "Shift hides the reader before the area goes" IsUnMapped map_state
+kill "$tray_pid"
+wait_until "the reader back within reach (minimised) when the area went" Iconic \
+    sh -c 'xprop -id "$0" WM_STATE | sed -n "s/.*window state: //p"' "$reader"
+
 close_as_user "$reader" || fail "exit status $?"
 echo "e2e tray: ok"

@@ -238,7 +238,7 @@ TEST_F(Comfort, ScrollingWithTheCaretOffScreenSavesTheFirstCharacterShown) {
     EXPECT_TRUE(readFile("Options.ini").contains("selstratu=" + QByteArray::number(first)));
 }
 
-TEST_F(Comfort, ReadingIsWrittenDownSecondsAfterItMovesAndEveryMinute) {
+TEST_F(Comfort, ReadingIsWrittenDownSecondsAfterItMovesAndEveryMinuteItKeepsMoving) {
     writeFile("a.txt", longText());
     open("a.txt");
     program->m.SavedCaret = 7; // what "继续上次阅读" opens stays as it is
@@ -253,12 +253,22 @@ TEST_F(Comfort, ReadingIsWrittenDownSecondsAfterItMovesAndEveryMinute) {
     EXPECT_EQ(program->m.SavedCaret, 7);
     EXPECT_EQ(f().Lishi->caption(1), file("a.txt")); // the menu is whole again
 
+    // Written, and nothing moving: the keeper stops ticking until the page moves again.
+    EXPECT_FALSE(keeper.ticking());
+    f().Text1->showAtTop(2400);
+    EXPECT_TRUE(keeper.ticking());
+
+    // Moving on and on (safe reading, auto-scroll) never settles: written once a minute.
     QFile::remove(file("Lishi.ly"));
-    for (int i = 0; i < PositionKeeper::kEveryTicks - 1; ++i)
+    int top = 2400;
+    for (int i = 0; i < PositionKeeper::kEveryTicks - 1; ++i) {
         keeper.tick();
+        f().Text1->showAtTop(top += 20);
+    }
     EXPECT_FALSE(QFile::exists(file("Lishi.ly")));
-    keeper.tick(); // a minute: written even without a move
-    EXPECT_EQ(rememberedCaret(), QStringLiteral("2000"));
+    keeper.tick();
+    EXPECT_TRUE(QFile::exists(file("Lishi.ly")));
+    EXPECT_EQ(rememberedCaret(), QString::number(reading_place::Position(*f().Text1)));
 }
 
 TEST_F(Comfort, TheHistoryMenuStaysAsShownWhileTheUserChoosesFromIt) {

@@ -196,7 +196,7 @@ TEST_F(Settings, AValueWithALineBreakIsNeverWritten) {
 }
 
 TEST_F(Settings, AFullDiskKeepsEveryFileAsItWasAndIsToldOnce) {
-    writeFile("a.txt", QByteArray(5000, 'a'));
+    writeFile("a.txt", QByteArray("aaaaaaaa\r\n").repeated(500));
     writeFile("Options.ini", "[OPTION]\r\ntext2str=12\r\ntext3str=2.5\r\n");
     lifecycle::Load(*program, file("a.txt"));
     program->extra().setValue(QStringLiteral("notes/kept"), 2);
@@ -205,8 +205,8 @@ TEST_F(Settings, AFullDiskKeepsEveryFileAsItWasAndIsToldOnce) {
     QList<QByteArray> before;
     for (const QString& name : names)
         before.append(readFile(name));
-    auto minuteOfReading = [&](int caret) {
-        f().Text1->setSelStart(caret);
+    auto minuteOfReading = [&](int top) {
+        f().Text1->showAtTop(top);
         for (int i = 0; i <= PositionKeeper::kEveryTicks; ++i)
             keeper.tick();
     };

@@ -3,12 +3,12 @@
 
 #include "KeychainSecrets.h"
 #include "LinuxDesktop.h"
+#include "platform/x11/X11Hotkeys.h"
+#include "platform/x11/X11Windows.h"
 #include "QtDialogs.h"
 #include "QtSpeaker.h"
 #include "QtTray.h"
 #include "TerminationSignals.h"
-#include "platform/x11/X11Hotkeys.h"
-#include "platform/x11/X11Windows.h"
 
 #include <QGuiApplication>
 
@@ -37,7 +37,7 @@ std::unique_ptr<GlobalHotkeys> globalHotkeys() {
 
 // The one place where the desktop's implementations are chosen.
 NativePlatform::NativePlatform()
-    : dialogs_(std::make_unique<QtDialogs>()), tray_(std::make_unique<QtTray>()),
+    : dialogs_(std::make_unique<QtDialogs>()), tray_(std::make_unique<QtTray>(x11Connection())),
       windows_(foreignWindows()), desktop_(std::make_unique<LinuxDesktop>(x11Connection())),
       sessionEnd_(std::make_unique<TerminationSignals>()),
       hotkeys_(globalHotkeys()), speaker_(std::make_unique<QtSpeaker>()),

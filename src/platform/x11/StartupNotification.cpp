@@ -1,23 +1,16 @@
 // Reading DESKTOP_STARTUP_ID and sending the X11 message that removes the start-up.
 #include "StartupNotification.h"
 
+#include "Atoms.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace startup_notification {
 namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
 
 // A value with blanks, quotes or backslashes is quoted, its quotes and backslashes escaped.
 QByteArray quoted(const QByteArray& value) {
@@ -48,8 +41,8 @@ void end(const QByteArray& id) {
     const xcb_window_t sender = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, sender, screen->root, -100, -100, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    const xcb_atom_t begin = atom(c, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = atom(c, "_NET_STARTUP_INFO");
+    const xcb_atom_t begin = internAtom(c, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = internAtom(c, "_NET_STARTUP_INFO");
 
     // The text goes out 20 bytes at a time, its closing NUL included.
     const QByteArray message = "remove: ID=" + quoted(id) + '\0';

@@ -1,6 +1,7 @@
 // Titles, watching, hiding and restoring of other programs' windows through xcb and EWMH.
 #include "X11Windows.h"
 
+#include "Atoms.h"
 #include "CompoundText.h"
 
 #include <QDataStream>
@@ -17,15 +18,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-} // namespace
-
 X11Windows::X11Windows(xcb_connection_t* connection) : c_(connection) {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     if (QCoreApplication::instance())
@@ -41,9 +33,7 @@ xcb_atom_t X11Windows::atom(const char* name) {
     // Asked once each: a round trip per use would slow every step and every restore.
     if (const auto known = atoms_.constFind(name); known != atoms_.cend())
         return *known;
-    Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
-        c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr));
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t a = internAtom(c_, name);
     if (a != XCB_ATOM_NONE)
         atoms_.insert(name, a);
     return a;
