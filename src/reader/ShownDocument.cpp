@@ -23,6 +23,8 @@ constexpr int kLoadingPoll = 100;          // ms between looks at a book still b
 
 const QString kSimplified = QStringLiteral("simplified");
 const QString kTraditional = QStringLiteral("traditional");
+const QString kUnsavedRefusal =
+    QStringLiteral("文本有未保存的修改。\n请先保存，再换用繁简转换、压缩空行或段首缩进的显示。");
 const QString kRegionNames[] = {QStringLiteral("common"), QStringLiteral("taiwan"),
                                 QStringLiteral("hongkong")};
 
@@ -97,7 +99,18 @@ ShownDocument::Script ShownDocument::script() const {
                                    : Script::AsIs;
 }
 
+bool ShownDocument::refusedOverUnsavedChanges() {
+    const DocumentView* view = view_();
+    if (!view || view->showsMadeText() || !unsaved_())
+        return false;
+    emit refused(kUnsavedRefusal);
+    emit changed(); // the menu shows what is in force
+    return true;
+}
+
 void ShownDocument::setScript(Script script) {
+    if (refusedOverUnsavedChanges())
+        return;
     const QString book = book_();
     if (book.isEmpty()) {
         emit refused(QStringLiteral("未保存的文本不能转换显示：请先保存。"));
@@ -121,6 +134,8 @@ ShownDocument::Region ShownDocument::region() const {
 }
 
 void ShownDocument::setRegion(Region region) {
+    if (script() != Script::AsIs && refusedOverUnsavedChanges())
+        return;
     settings_.setValue(kRegionKey, kRegionNames[int(region)]);
     if (script() != Script::AsIs)
         show();
@@ -131,6 +146,8 @@ bool ShownDocument::pressBlankLines() const {
 }
 
 void ShownDocument::setPressBlankLines(bool on) {
+    if (refusedOverUnsavedChanges())
+        return;
     settings_.setValue(kPressBlankLinesKey, on);
     show();
 }
@@ -140,6 +157,8 @@ bool ShownDocument::indent() const {
 }
 
 void ShownDocument::setIndent(bool on) {
+    if (refusedOverUnsavedChanges())
+        return;
     settings_.setValue(kIndentKey, on);
     show();
 }
@@ -210,7 +229,7 @@ void ShownDocument::show() {
             return;
         }
         if (unsaved_()) {
-            emit refused(QStringLiteral("文本有未保存的修改。\n请先保存，再换用繁简转换、压缩空行或段首缩进的显示。"));
+            emit refused(kUnsavedRefusal);
             emit changed();
             return;
         }

@@ -61,6 +61,9 @@ class ShownDocument final : public QObject {
   private:
     struct Making;
     void show();
+    // A display switched on over changes not saved would hide them: it is refused, and the
+    // setting stays as it was.
+    bool refusedOverUnsavedChanges();
     void textSet(DocumentView* view);
     void takeHead(const std::shared_ptr<Making>& making);
     void setText(DocumentView* view, const std::function<void()>& set);

@@ -167,10 +167,16 @@ TEST_F(ShownText, ChangesNotSavedAreNotHiddenBehindAShownText) {
     view().setSelStart(0);
     QTest::keyClicks(&view(), QStringLiteral("x"));
     ASSERT_TRUE(program->m.TextDirty);
-    shown().setPressBlankLines(true);
+    f().pressBlankLinesItem->trigger();
     EXPECT_FALSE(view().showsMadeText());
     EXPECT_TRUE(fake.dialogs.messages.last().text.contains(QStringLiteral("未保存")));
     EXPECT_EQ(view().text(), u'x' + text);
+    // Refused, so not in force: neither kept nor ticked in the menu.
+    EXPECT_FALSE(shown().pressBlankLines());
+    EXPECT_FALSE(f().pressBlankLinesItem->isChecked());
+    shown().setScript(ShownDocument::Script::Simplified);
+    EXPECT_EQ(shown().script(), ShownDocument::Script::AsIs);
+    EXPECT_EQ(fake.dialogs.messages.size(), 2);
 }
 
 } // namespace
