@@ -102,10 +102,12 @@ TEST(SyncEngine, RacingWritesLoseNothing) {
         marksA = a.store.record(kBook)->marks;
         marksB = b.store.record(kBook)->marks;
     }
-    a.engine.fetch(kBook);
-    b.engine.fetch(kBook);
-    ASSERT_TRUE(a.settled());
-    ASSERT_TRUE(b.settled());
+    // A machine that lost every try of a round sends in the next one: each fetches in turn,
+    // so the one still holding something sends it and the other then takes the merge of both.
+    for (Machine* m : {&a, &b, &a}) {
+        m->engine.fetch(kBook);
+        ASSERT_TRUE(m->settled());
+    }
     const Record final = onServer(server);
     EXPECT_EQ(final.marks.size(), 8); // every mark of both machines
     EXPECT_EQ(final.place.offset, 400); // a tie: 甲 sorts after 乙, on both sides
