@@ -36,22 +36,28 @@ bool PositionKeeper::ticking() const {
 }
 
 void PositionKeeper::nudge() {
-    if (started_ && !timer_->enabled())
-        timer_->setEnabled(true);
+    if (!started_ || timer_->enabled())
+        return;
+    look(); // the seconds of stillness count from the move, not from the first tick after it
+    timer_->setEnabled(true);
+}
+
+bool PositionKeeper::look() {
+    const QString file = form1_.shared.m.CurrentFile;
+    const int position = reading_place::Position(*form1_.activeView());
+    if (file == seenFile_ && position == seenPosition_)
+        return false;
+    seenFile_ = file;
+    seenPosition_ = position;
+    stillTicks_ = 0;
+    return true;
 }
 
 void PositionKeeper::tick() {
-    const QString file = form1_.shared.m.CurrentFile;
-    const int position = reading_place::Position(*form1_.activeView());
-    if (file != seenFile_ || position != seenPosition_) {
-        seenFile_ = file;
-        seenPosition_ = position;
-        stillTicks_ = 0;
-    } else {
+    if (!look())
         ++stillTicks_;
-    }
     ++ticksSinceWrite_;
-    const bool moved = file != writtenFile_ || position != writtenPosition_;
+    const bool moved = seenFile_ != writtenFile_ || seenPosition_ != writtenPosition_;
     // Writing rebuilds the history menu: never while the user is choosing from it, where an
     // entry whose file has gone would hand its place to the next one under the pointer.
     if (form1_.Lishi->shown())

@@ -28,6 +28,8 @@ class PositionKeeper final : public QObject {
     void tick();
 
   private:
+    // Notes the file and the first line shown; true when either changed since the last look.
+    bool look();
     void write();
 
     Form1& form1_;
