@@ -26,6 +26,8 @@ void SyncEngine::setAccount(const WebDavClient::Account& account) {
 }
 
 void SyncEngine::noteLocal(const Record& record) {
+    if (!on())
+        return; // with sync off nothing is kept for it: no folder, no queue
     store_.save(record);
     store_.addPending(record.book);
     enqueue(record.book);
@@ -114,9 +116,10 @@ void SyncEngine::written(const QString& book, int attempt, const DavReply& reply
     if (reply.status == 409 && attempt < kAttempts) { // no folder for it yet
         makeFolders([=, this](bool made) {
             if (made)
-                syncBook(book, attempt + 1);
-            else
-                failing({DavFailure::ServerError, 409, {}, {}, {}});
+                return syncBook(book, attempt + 1);
+            // Another machine making the same folder in the same moment refuses ours: the
+            // write is tried again a little later; a server that never makes it fails then.
+            QTimer::singleShot(kRaceWaitMs * attempt, this, [=, this] { syncBook(book, attempt + 1); });
         });
         return;
     }
