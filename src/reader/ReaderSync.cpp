@@ -98,6 +98,7 @@ void ReaderSync::configure(const QString& password) {
                         !folder.isEmpty() &&
                             shared_.extra().value(kPlainAgreedKey).toString() == folder.toString()});
     showNotice();
+    watch(); // a book opened while sync was off is known from now on
     if (!book_.isEmpty())
         engine_.fetch(book_);
     refreshRemoteBooks();
@@ -132,6 +133,8 @@ void ReaderSync::askAgain() {
 }
 
 void ReaderSync::watch() {
+    if (!engine_.on())
+        return; // no fingerprint of every book opened, nor a copy of its text, for nothing
     const QString file = shared_.m.CurrentFile;
     if (file == file_)
         return;
@@ -224,7 +227,7 @@ void ReaderSync::takeOffer() {
 }
 
 void ReaderSync::note() {
-    if (book_.isEmpty() || file_ != shared_.m.CurrentFile || form1_.activeView()->loading())
+    if (!engine_.on() || book_.isEmpty() || file_ != shared_.m.CurrentFile || form1_.activeView()->loading())
         return;
     const DocumentView& view = *form1_.activeView();
     const QString text = view.fileText();
