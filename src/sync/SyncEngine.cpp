@@ -174,19 +174,24 @@ void SyncEngine::makeFolders(std::function<void(bool)> then, int from) {
 void SyncEngine::uploadBook(const QString& book, const QString& path) {
     if (!on() || !server_address::isFingerprint(book))
         return;
+    ++uploads_;
+    const auto ended = [this](const DavReply&) { --uploads_; };
     const QString file = server_address::bookFile(book);
     client_.propfind(file, 0, [=, this](const DavReply& there) {
         if (there.failure != DavFailure::NotFound)
-            return; // there already, or the server is away (tried again when the book is next read)
+            return ended(there); // there already, or the server is away (tried again when the book is next read)
         const std::optional<QByteArray> bytes = fs::readAll(path);
         if (!bytes)
-            return;
+            return ended(there);
         client_.put(file, *bytes, {}, [=, this](const DavReply& put) {
-            if (put.status == 409)
-                makeFolders([=, this](bool made) {
-                    if (made)
-                        client_.put(file, *bytes, {}, [](const DavReply&) {});
-                });
+            if (put.status != 409)
+                return ended(put);
+            makeFolders([=, this](bool made) {
+                if (made)
+                    client_.put(file, *bytes, {}, ended);
+                else
+                    ended(put);
+            });
         });
     });
 }

@@ -6,16 +6,22 @@
 #include "reader/Form1.h"
 #include "reader/ReaderSync.h"
 #include "reader/ReadingPlace.h"
+#include "reader/StartPage.h"
+#include "platform/ProgramFolder.h"
+#include "shell/Shared.h"
 #include "sync/ConnectionCheck.h"
 #include "sync/WebDavServer.h"
 #include "tools/SyncDialog.h"
 #include "view/DocumentView.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -30,14 +36,18 @@ QByteArray novel(const char* lineEnd) {
 }
 
 // One machine: a program of its own on its own folder, with the book under its own name.
+// Without a book it starts at the start page.
 struct Machine {
-    Machine(const QString& name, const QUrl& url, const char* book, const QByteArray& text) {
+    Machine(const QString& name, const QUrl& url, const char* book = nullptr,
+            const QByteArray& text = {}, const QByteArray& moreSettings = {}) {
         write("qingdengge.ini", "[sync]\nurl=" + url.toString().toUtf8() + "\nmachine=" +
-                                    name.toUtf8() + "\n");
-        write(book, text);
+                                    name.toUtf8() + "\n" + moreSettings);
         program = std::make_unique<Program>(fake.platform, dir.path());
         lifecycle::Load(*program, QString());
         program->form1().resize(800, 600);
+        if (!book)
+            return;
+        write(book, text);
         loader::LoadDocument(program->form1(), dir.filePath(book));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !sync().book().isEmpty() && sync().engine().idle(); }, 20000));
     }
@@ -120,6 +130,49 @@ TEST(Sync, ABookmarkMadeWhileTheServersRecordArrivesIsKept) {
     office.sync().engine().fetch(office.sync().book());
     ASSERT_TRUE(office.settled());
     EXPECT_EQ(bookmark_commands::Of(office.program->form1(), office.dir.filePath("书.txt")).size(), 2);
+}
+
+TEST(Sync, ABookReadOnAnotherMachineIsOnTheStartPageAndFetchedWithProgress) {
+    WebDavServer server;
+    START_SERVER(server);
+    const QUrl open = server.url().resolved(QUrl("../open/"));
+    const QString books = program_folder::perUser() + "/books";
+    QDir(books).removeRecursively();
+    const QByteArray text = novel("\r\n");
+    Machine office("公司电脑", open, "凡人.txt", text, "books=true\n");
+    office.view().showAtTop(lineStart(200, 2));
+    office.sync().note();
+    ASSERT_TRUE(office.settled());
+
+    Machine home("家里", open, nullptr, {}, "books=true\n");
+    home.program->form1().show();
+    StartPage& page = *home.program->form1().startPage;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.Books->count() == 1; }, 20000));
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_TRUE(page.Books->item(0)->text().startsWith(QStringLiteral("凡人（公司电脑）\n    第7章 夜雨　　已读 ")))
+        << page.Books->item(0)->text().toStdString();
+
+    QStringList shown; // the status line while the book comes
+    QObject::connect(&home.sync(), &ReaderSync::fetching, [&] {
+        shown.append(home.sync().notice()->isVisible() ? home.sync().notice()->text() : QString());
+    });
+    QTest::mouseClick(page.Books->viewport(), Qt::LeftButton, {},
+                      page.Books->visualItemRect(page.Books->item(0)).center());
+    const QString fetched = books + "/凡人.txt";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.program->m.CurrentFile == fetched; }, 20000));
+    ASSERT_TRUE(home.settled());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("正在下载：凡人.txt · 100%"));
+    QFile file(fetched);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), text);
+    // It opens at the office's place, and the start page no longer offers it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.place() == lineStart(200, 2); }, 20000));
+    EXPECT_FALSE(page.isVisible());
+    EXPECT_FALSE(home.sync().notice()->isVisible());
+    home.sync().refreshRemoteBooks();
+    ASSERT_TRUE(home.settled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home.sync().remoteBooks().isEmpty(); }, 20000));
 }
 
 class SyncDialogTest : public ProgramFixture {
