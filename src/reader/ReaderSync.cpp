@@ -310,6 +310,9 @@ void ReaderSync::finish() {
 }
 
 void ReaderSync::openRemote(const Record& book) {
+    if (fetchingBook_)
+        return;
+    fetchingBook_ = true;
     const QString folder = program_folder::perUser() + fs::kSeparator + QStringLiteral("books");
     fetchingText_ = QStringLiteral("正在下载：%1").arg(book.title);
     showNotice();
@@ -322,6 +325,7 @@ void ReaderSync::openRemote(const Record& book) {
             emit fetching(received, total);
         },
         [this, book](const QString& path, DavFailure) {
+            fetchingBook_ = false;
             if (!path.isEmpty()) {
                 fetchingText_.clear();
                 showNotice();

@@ -107,6 +107,7 @@ class ReaderSync final : public QObject {
     int notedPlace_ = -1;    // the place last noted or shown (neutral offset)
     bool passwordMissing_ = false; // an account with a user, and no password this session
     QString fetchingText_;   // a book of another machine on its way
+    bool fetchingBook_ = false; // one at a time: a second click must not fetch a second copy
     QList<place_record::Record> remote_;
     QList<bookmarks::Bookmark> notedMarks_; // standing marks last noted or taken in (neutral)
     std::optional<place_record::Record> offer_;

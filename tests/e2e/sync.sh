@@ -2,7 +2,9 @@
 # Two readers as two machines keep one book in step through a real WebDAV server (Apache with
 # mod_dav on 127.0.0.1): read on one, exit, open on the other at the same place; a newer place
 # offered while the book is open and taken with a key; the server stopped mid-session with both
-# reading on, nothing lost and sent once it is back; both writing at once.
+# reading on, nothing lost and sent once it is back; both writing at once. With the book files
+# kept on the server, a third machine without the book finds it on its start page and opens it
+# with a key: the file fetched is the office's, and the text on screen is the novel.
 source "$(dirname "$0")/lib.sh"
 
 webdav="$(dirname "$0")/../webdav/webdav-server.sh"
@@ -27,17 +29,19 @@ for n in $(seq 1 60); do
 done > "$novel"
 
 # A machine: its program folder (settings beside the binary), its home and its copy of the book.
-machine() { # id, name, book file, encoding, line end
+machine() { # id, name, [book file, encoding, line end]
     mkdir -p "$work/$1/app" "$work/$1/home"
     cp "$e2e_binary" "$work/$1/app/qingdengge"
-    printf '[sync]\nurl=%s\nmachine=%s\n' "$url" "$2" > "$work/$1/app/qingdengge.ini"
-    sed "s/\$/$5/" "$novel" | iconv -f utf-8 -t "$4" > "$work/$1/$3"
+    printf '[sync]\nurl=%s\nmachine=%s\nbooks=%s\n' "$url" "$2" "$([ "$1" = b ] && echo false || echo true)" \
+        > "$work/$1/app/qingdengge.ini"
+    [ -z "${3:-}" ] || sed "s/\$/$5/" "$novel" | iconv -f utf-8 -t "$4" > "$work/$1/$3"
 }
 machine a 公司电脑 凡人.txt gb18030 $'\r'
 machine b 家里 "另一个名字.txt" utf-8 ''
+machine c 书房
 
-start_on() { # id, book
-    HOME="$work/$1/home" "$work/$1/app/qingdengge" "$work/$1/$2" >"$work/$1.log" 2>&1 &
+start_on() { # id, [book]
+    HOME="$work/$1/home" "$work/$1/app/qingdengge" ${2:+"$work/$1/$2"} >"$work/$1.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
     printf -v "pid_$1" '%s' "$app_pid"
@@ -130,4 +134,27 @@ done
 close_as_user "$wid_b"
 on a
 close_as_user "$wid_a"
+book=$(basename "$places"/*.json .json)
+cmp "$work/a/凡人.txt" "$server/open/qingdengge/books/$book.txt" || fail "the office's book is not on the server"
+
+# A third machine, without the book: its start page lists it, and Enter fetches and opens it.
+listed() { grep -c "PROPFIND /open/qingdengge/books/ " "$server/access.log" || true; }
+asked=$(listed)
+start_on c
+on c
+wait_until "the start page asked the server for its books" $((asked + 1)) listed
+sleep 1 # the list fills once the book's record is in
+xdotool key Return
+fetched="$work/c/home/.local/share/qingdengge/books/$(record .title)"
+wait_until "the book fetched" yes eval '[ -f "$fetched" ] && echo yes'
+cmp "$work/a/凡人.txt" "$fetched" || fail "the fetched book is not the office's file"
+shown() { # the whole text of the view, copied as a user does
+    on c
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.3
+    printf '%s' "$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')" | md5sum
+}
+wait_until "the novel on screen" "$(printf '%s' "$(cat "$novel")" | md5sum)" shown
+[ "$(find "$work/c/home/.local/share/qingdengge/books" -type f | wc -l)" = 1 ] || fail "more than one copy fetched"
+close_as_user "$wid_c"
 echo "e2e sync: ok"
