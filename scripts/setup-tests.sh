@@ -3,7 +3,7 @@
 # framework, an X server with window managers and other programs' windows, and the checkers.
 set -euo pipefail
 test_packages=(
-  libgtest-dev libxcb-xtest0-dev qt6-qpa-plugins
+  libgtest-dev libxcb-xtest0-dev libxcb-damage0-dev qt6-qpa-plugins
   clang libclang-rt-14-dev # the fuzz targets (libFuzzer)
   xvfb openbox xfwm4 i3-wm awesome herbstluftwm kwin-x11 weston
   xdotool x11-utils trayer xterm zenity jq dbus-bin libsm-dev
