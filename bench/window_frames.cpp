@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -211,10 +212,12 @@ int main(int argc, char** argv) {
         index << n++ << ' ' << at << std::endl;
         kept = std::move(p);
     };
-    keep(grab(window), nowMs()); // the picture before the key, or the first one
+    long long grabbed = nowMs();
+    keep(grab(window), grabbed); // the picture before the key, or the first one
     if (kept.grey.empty())
         return 1;
-    if (argc > 4) {
+    const bool pressed = argc > 4;
+    if (pressed) {
         if (!pressChord(argv[4])) {
             std::fprintf(stderr, "window_frames: unknown key %s\n", argv[4]);
             return 2;
@@ -234,8 +237,13 @@ int main(int argc, char** argv) {
         } while (true);
         while ((e = xcb_poll_for_event(c)))
             std::free(e);
+        // While a window opens, a picture at most every 30 ms, so a progress bar redrawn
+        // without pause does not have its editor's processor taken by the pictures.
+        if (!pressed && nowMs() - grabbed < 30)
+            std::this_thread::sleep_for(std::chrono::milliseconds(30 - (nowMs() - grabbed)));
         xcb_damage_subtract(c, damage, XCB_NONE, XCB_NONE); // what is drawn from here on tells again
         const long long at = nowMs();
+        grabbed = at;
         Picture now = grab(window);
         if (now.grey.empty())
             return 0;
