@@ -11,7 +11,7 @@
 #include "shell/Shared.h"
 #include "text_manager/Form2.h"
 #include "tools/HotkeyBox.h"
-#include "tools/SyncDialog.h"
+#include "tools/SyncPage.h"
 #include "view/DocumentView.h"
 
 #include <QAction>
@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <optional>
@@ -69,12 +71,23 @@ fs::Failure copyIntoProgramFolder(const QString& chosen, const QString& target) 
 Frmoption::Frmoption(Form1& f, GlobalKeys& globalKeys) : QDialog(&f), form1_(f) {
     setWindowTitle(QStringLiteral("个性化设置"));
     setWindowIcon(f.windowIcon());
-    setFixedSize(appearance::twips(5415), appearance::twips(4305));
+    // The pages sit above the buttons, each as large as the boxes ever were: the dialog grows
+    // by the tab bar alone.
+    pages = new QTabWidget(this);
+    pages->setDocumentMode(true);
+    personalPage = new QWidget;
+    syncPage = new SyncPage(f, nullptr);
+    pages->addTab(personalPage, QStringLiteral("个性化设置"));
+    pages->addTab(syncPage, QStringLiteral("同步"));
+    const int tabBar = pages->tabBar()->sizeHint().height();
+    pages->setGeometry(0, 0, appearance::twips(5415), tabBar + appearance::twips(3630));
+    setFixedSize(appearance::twips(5415), tabBar + appearance::twips(4305));
 
-    Frame1 = place(new QGroupBox(this), 180, 60, 2715, 915);
+    QWidget* page = personalPage;
+    Frame1 = place(new QGroupBox(page), 180, 60, 2715, 915);
     Check3 = place(box(QStringLiteral("显示上下翻页按钮"), Frame1), 120, 120, 2355, 375);
     Check31 = place(box(QStringLiteral("智能加载下一文件"), Frame1), 180, 480, 2115, 375);
-    Frame2 = place(new QGroupBox(this), 180, 960, 2715, 1155);
+    Frame2 = place(new QGroupBox(page), 180, 960, 2715, 1155);
     Check1 = place(box(QStringLiteral("开启编辑+保存功能"), Frame2,
                        QStringLiteral("文件若有改动，退出时将提示保存")),
                    120, 120, 2175, 375);
@@ -84,7 +97,7 @@ Frmoption::Frmoption(Form1& f, GlobalKeys& globalKeys) : QDialog(&f), form1_(f) 
     Check4 =
         place(box(QStringLiteral("禁止修改文字"), Frame2, QStringLiteral("锁定文字，禁止修改")),
               120, 720, 2175, 375);
-    Frame3 = place(new QGroupBox(this), 3000, 60, 2235, 915);
+    Frame3 = place(new QGroupBox(page), 3000, 60, 2235, 915);
     Check2 = place(box(QStringLiteral("阅读循环定时提醒"), Frame3), 120, 120, 2055, 315);
     Text1 = place(new QLineEdit(Frame3), 420, 480, 700, 315);
     Text1->setAlignment(Qt::AlignCenter);
@@ -93,7 +106,7 @@ Frmoption::Frmoption(Form1& f, GlobalKeys& globalKeys) : QDialog(&f), form1_(f) 
     Text1->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0)"));
     Label1 = new QLabel(QStringLiteral("分钟"), Frame3);
     Label1->move(appearance::twips(1200), appearance::twips(540));
-    Frame4 = place(new QGroupBox(this), 3000, 960, 2235, 1155);
+    Frame4 = place(new QGroupBox(page), 3000, 960, 2235, 1155);
     CheckYouico = place(
         box(QStringLiteral("自定义图标"), Frame4, QStringLiteral("自定义窗口图标，图标格式ico")),
         120, 120, 1455, 375);
@@ -106,11 +119,11 @@ Frmoption::Frmoption(Form1& f, GlobalKeys& globalKeys) : QDialog(&f), form1_(f) 
     Optico1->setEnabled(false);
     Optico2->setEnabled(false);
     Frame5 =
-        place(new HotkeyBox(globalKeys, f.shared.platform.dialogs, this), 180, 2160, 5055, 1440);
+        place(new HotkeyBox(globalKeys, f.shared.platform.dialogs, page), 180, 2160, 5055, 1440);
     Command2 = place(new QPushButton(QStringLiteral("确定"), this), 2640, 3660, 1215, 495);
     Command1 = place(new QPushButton(QStringLiteral("取消"), this), 4020, 3660, 1215, 495);
-    syncButton = place(new QPushButton(QStringLiteral("同步…"), this), 180, 3660, 1215, 495);
-    connect(syncButton, &QPushButton::clicked, this, [this] { SyncDialog(form1_, this).exec(); });
+    for (QPushButton* b : {Command2, Command1})
+        b->move(b->x(), b->y() + tabBar);
     for (QPushButton* b : {Command2, Command1})
         b->setFont(appearance::songti(12, true));
     Command2->setDefault(true);
@@ -145,6 +158,8 @@ Frmoption::Frmoption(Form1& f, GlobalKeys& globalKeys) : QDialog(&f), form1_(f) 
 void Frmoption::showWithState() {
     Module1& m = form1_.shared.m;
     Form1& f = form1_;
+    pages->setCurrentWidget(personalPage);
+    syncPage->load();
     show();
     const bool reminder = m.ReminderMinutes != 0;
     Check2->setChecked(reminder);
@@ -213,6 +228,11 @@ void Frmoption::reminderEdited() {
 void Frmoption::accept() {
     Module1& m = form1_.shared.m;
     Form1& f = form1_;
+    if (!syncPage->consented()) {
+        pages->setCurrentWidget(syncPage); // plain http refused: the address stays to be changed
+        return;
+    }
+    pages->setCurrentWidget(personalPage); // what may refuse from here on is there
     if (!Frame5->apply())
         return; // a key another program holds: the dialog stays for another choice
     if (Check2->isChecked()) {
@@ -240,6 +260,7 @@ void Frmoption::accept() {
         f.Timer4->setEnabled(false);
         m.ReminderMinutes = 0;
     }
+    syncPage->apply();
     hide(); // stays loaded
     f.setFocus();
 }

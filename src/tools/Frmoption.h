@@ -1,4 +1,4 @@
-// The settings dialog: the reader's options, the rest reminder and the custom window icon.
+// The settings dialog: the reader's options, the rest reminder, the custom window icon, and sync.
 #pragma once
 
 #include <QDialog>
@@ -12,9 +12,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
+class SyncPage;
 
-// "个性化设置": the reader's options, each applied the moment its box is clicked, the
-// rest reminder, and the custom window icon.
+// "个性化设置": on its first page the reader's options, each applied the moment its box is
+// clicked, the rest reminder, and the custom window icon; on the second, "同步", the sync
+// server, kept by "确定".
 class Frmoption final : public QDialog {
     Q_OBJECT
   public:
@@ -23,6 +26,9 @@ class Frmoption final : public QDialog {
     // Shows the dialog with every box set to the state in force.
     void showWithState();
 
+    QTabWidget* pages;
+    QWidget* personalPage; // "个性化设置": the boxes below, placed as ever
+    SyncPage* syncPage;    // "同步"
     QGroupBox* Frame1;
     QCheckBox* Check3;  // "显示上下翻页按钮"
     QCheckBox* Check31; // "智能加载下一文件"
@@ -42,7 +48,6 @@ class Frmoption final : public QDialog {
     HotkeyBox* Frame5;     // "全局热键"
     QPushButton* Command2; // "确定"
     QPushButton* Command1; // "取消"
-    QPushButton* syncButton; // "同步…": the sync server
 
     void customIconReleased(); // a mouse button let go over "自定义图标"
     void accept() override;    // "确定"

@@ -25,8 +25,8 @@ click_at() { # x% y%
     h=$(sed -n 's/.*Height: *//p' <<<"$geometry")
     xdotool mousemove $((x + w * $1 / 100)) $((y + h * $2 / 100)) click 1
 }
-# The key fields: the boss key's, then the next step's.
-for y in 60 69; do
+# The key fields: the boss key's, then the next step's (below the tab bar of the pages).
+for y in 63 71; do
     click_at 58 "$y"
     sleep 0.3
     xdotool key --clearmodifiers ctrl+alt+z
@@ -34,7 +34,7 @@ for y in 60 69; do
     [ "$(map_state "$reader")" = IsViewable ] || fail "the boss key typed into a key field hid the reader"
     [ "$(map_state "$settings")" = IsViewable ] || fail "the boss key typed into a key field hid the dialog"
 done
-click_at 86 90 # "取消"
+click_at 86 91 # "取消"
 wait_until "the dialog closed by 取消" "" sh -c "xdotool search --onlyvisible --name '^个性化设置\$' || true"
 if grep -q 'boss\|next' "$work/app/qingdengge.ini" 2>/dev/null; then
     fail "取消 kept a key: $(cat "$work/app/qingdengge.ini")"

@@ -11,15 +11,18 @@
 #include "shell/Shared.h"
 #include "sync/ConnectionCheck.h"
 #include "sync/WebDavServer.h"
-#include "tools/SyncDialog.h"
+#include "tools/Frmoption.h"
+#include "tools/SyncPage.h"
 #include "view/DocumentView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -175,62 +178,121 @@ TEST(Sync, ABookReadOnAnotherMachineIsOnTheStartPageAndFetchedWithProgress) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return home.sync().remoteBooks().isEmpty(); }, 20000));
 }
 
-class SyncDialogTest : public ProgramFixture {
+// The 同步 page of 工具 → 设置.
+class SyncPageTest : public ProgramFixture {
   protected:
     void SetUp() override { lifecycle::Load(*program, QString()); }
-    // Types the account into the dialog and presses 测试连接; what the dialog then says.
-    QString test(SyncDialog& dialog, const QUrl& url, const QString& user, const QString& password) {
-        dialog.address->setText(url.toString());
-        dialog.user->setText(user);
-        dialog.password->setText(password);
-        QTest::mouseClick(dialog.testButton, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.testButton->isEnabled(); }, 30000));
-        return dialog.outcome->text();
+    Frmoption& settings() {
+        program->form1().Manuoption->trigger();
+        return program->frmoption();
     }
+    SyncPage& page() { return *settings().syncPage; }
+    // Types the account into the page and presses 测试连接; what the page then says.
+    QString test(const QUrl& url, const QString& user, const QString& password) {
+        SyncPage& p = *program->frmoption().syncPage;
+        p.address->setText(url.toString());
+        p.user->setText(user);
+        p.password->setText(password);
+        QTest::mouseClick(p.testButton, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.testButton->isEnabled(); }, 30000));
+        return p.outcome->text();
+    }
+    QString inUse() { return program->form1().readerSync->engine().client().account().password; }
 };
 
-TEST_F(SyncDialogTest, TheTestSaysPlainlyWhatIsWrong) {
+TEST_F(SyncPageTest, TheTestSaysPlainlyWhatIsWrong) {
     WebDavServer server, tls;
     START_SERVER(server);
     START_SERVER(tls, true);
-    SyncDialog dialog(program->form1(), &program->form1());
-    EXPECT_EQ(test(dialog, server.url(), "reader", "wrong"),
+    settings().pages->setCurrentWidget(&page());
+    EXPECT_EQ(test(server.url(), "reader", "wrong"),
               connection_check::message(DavFailure::Unauthorized));
-    EXPECT_EQ(test(dialog, tls.url(), "reader", "secret"),
+    EXPECT_EQ(test(tls.url(), "reader", "secret"),
               connection_check::message(DavFailure::CertificateRefused));
-    EXPECT_EQ(test(dialog, server.plainUrl(), "reader", "secret"),
+    EXPECT_EQ(test(server.plainUrl(), "reader", "secret"),
               connection_check::message(DavFailure::NotDav));
-    EXPECT_EQ(test(dialog, server.url(), "reader", "secret"),
+    EXPECT_EQ(test(server.url(), "reader", "secret"),
               connection_check::message(DavFailure::None));
     // Plain http to another machine: asked first; No sends nothing.
     fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::No);
-    EXPECT_EQ(test(dialog, QUrl("http://192.0.2.1/dav/"), "reader", "secret"),
+    EXPECT_EQ(test(QUrl("http://192.0.2.1/dav/"), "reader", "secret"),
               connection_check::message(DavFailure::PlainRefused));
     ASSERT_EQ(fake.dialogs.messages.size(), 1);
     EXPECT_EQ(fake.dialogs.messages[0].buttons, Dialogs::Buttons::YesNo);
+    // Refused again at 确定: the dialog stays on the page, nothing kept.
+    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::No);
+    QTest::mouseClick(program->frmoption().Command2, Qt::LeftButton);
+    EXPECT_TRUE(program->frmoption().isVisible());
+    EXPECT_EQ(program->frmoption().pages->currentWidget(), program->frmoption().syncPage);
+    EXPECT_FALSE(program->extra().value(ReaderSync::kUrlKey).isValid());
 }
 
-TEST_F(SyncDialogTest, ThePasswordGoesToTheSecretStoreNeverToTheSettings) {
+TEST_F(SyncPageTest, TheOutcomeIsReachedAndCopiedWithKeys) {
+    Frmoption& dialog = settings();
+    SyncPage& p = *dialog.syncPage;
+    QApplication::setActiveWindow(&dialog);
+    dialog.pages->setCurrentWidget(&p);
+    p.address->setText("http://127.0.0.1:9/dav/"); // nothing listens there
+    p.testButton->setFocus();
+    QTest::keyClick(p.testButton, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.testButton->isEnabled(); }, 30000));
+    // The button, disabled while it tests, has the focus back.
+    EXPECT_EQ(QApplication::focusWidget(), p.testButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), p.outcome);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(p.outcome->selectedText(), connection_check::message(DavFailure::Unreachable));
+}
+
+TEST_F(SyncPageTest, ThePasswordGoesToTheSecretStoreNeverToTheSettings) {
     for (const bool store : {true, false}) {
         SCOPED_TRACE(store);
         fake.secrets.available = store;
         fake.secrets.kept.clear();
-        SyncDialog dialog(program->form1(), &program->form1());
-        dialog.address->setText("https://dav.example.com/files/me");
-        dialog.user->setText("me");
-        dialog.password->setText("s3cret-word");
-        dialog.books->setChecked(true);
-        dialog.accept();
+        SyncPage& p = page();
+        p.address->setText("https://dav.example.com/files/me");
+        p.user->setText("me");
+        p.password->setText(store ? "s3cret-word" : "other-word");
+        p.books->setChecked(store);
+        QTest::mouseClick(program->frmoption().Command2, Qt::LeftButton);
+        EXPECT_FALSE(program->frmoption().isVisible());
         EXPECT_EQ(program->extra().value(ReaderSync::kUrlKey).toString(),
                   "https://dav.example.com/files/me");
         EXPECT_EQ(program->extra().value(ReaderSync::kUserKey).toString(), "me");
-        EXPECT_TRUE(program->extra().value(ReaderSync::kBooksKey).toBool());
-        EXPECT_FALSE(readFile("qingdengge.ini").contains("s3cret-word"));
+        EXPECT_EQ(program->extra().value(ReaderSync::kBooksKey).toBool(), store);
+        EXPECT_FALSE(readFile("qingdengge.ini").contains("-word"));
         EXPECT_EQ(fake.secrets.kept.value(ReaderSync::secretKey("https://dav.example.com/files/me", "me")),
                   store ? "s3cret-word" : "");
         // Used this session either way.
-        EXPECT_EQ(program->form1().readerSync->engine().client().account().password, "s3cret-word");
+        EXPECT_EQ(inUse(), store ? "s3cret-word" : "other-word");
     }
+    // Without a secret store the page says so, shows the password of this session, and a 确定
+    // for another page's box keeps it in use.
+    SyncPage& p = page();
+    EXPECT_EQ(p.password->text(), "other-word");
+    EXPECT_TRUE(p.outcome->text().startsWith(QStringLiteral("没有可用的密钥环"))) << p.outcome->text().toStdString();
+    program->frmoption().Check5->click();
+    QTest::mouseClick(program->frmoption().Command2, Qt::LeftButton);
+    EXPECT_EQ(inUse(), "other-word");
+}
+
+TEST_F(SyncPageTest, CancelKeepsNothingOfThePage) {
+    program->extra().setValue(ReaderSync::kUrlKey, "https://dav.example.com/mine/");
+    SyncPage& p = page();
+    EXPECT_EQ(p.address->text(), "https://dav.example.com/mine/");
+    p.address->setText("https://elsewhere.example.com/");
+    p.user->setText("me");
+    p.password->setText("typed");
+    p.books->setChecked(true);
+    QTest::mouseClick(program->frmoption().Command1, Qt::LeftButton);
+    EXPECT_EQ(program->extra().value(ReaderSync::kUrlKey).toString(), "https://dav.example.com/mine/");
+    EXPECT_FALSE(program->extra().value(ReaderSync::kUserKey).isValid());
+    EXPECT_FALSE(program->extra().value(ReaderSync::kBooksKey).isValid());
+    EXPECT_TRUE(fake.secrets.kept.isEmpty());
+    EXPECT_TRUE(inUse().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page().address->text(), "https://dav.example.com/mine/"); // opened afresh
+    EXPECT_TRUE(page().user->text().isEmpty());
 }
 
 } // namespace
