@@ -51,9 +51,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QDG_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Needed at run time but invisible to shlibdeps: Chinese glyphs, Qt's Chinese dialogs, the
-# X11 platform plugin (shipped in libqt6gui6 on Debian) and, for a desktop without X, Wayland's.
+# X11 platform plugin (shipped in libqt6gui6 on Debian), for a desktop without X, Wayland's,
+# and libsecret, which QtKeychain opens to reach the desktop's secret store.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei, qt6-translations-l10n, libqt6gui6, qt6-wayland")
+  "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei, qt6-translations-l10n, libqt6gui6, qt6-wayland, libsecret-1-0")
 # Reading aloud speaks through speech-dispatcher, which drives espeak-ng and its Mandarin voice;
 # the reader works without them and says what to install.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

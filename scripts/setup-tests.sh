@@ -9,6 +9,7 @@ test_packages=(
   xdotool x11-utils trayer xterm zenity jq dbus-bin libsm-dev
   desktop-file-utils appstream imagemagick
   apache2 openssl # a real WebDAV server for sync, with a certificate of its own
+  gnome-keyring dbus-daemon # a real Secret Service for the sync password, on a bus of its own
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xclip # reading aloud, a real server
 )
 exec "$(dirname "$0")/setup.sh" "${test_packages[@]}"

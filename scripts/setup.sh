@@ -12,7 +12,8 @@ packages=(
   # speech-dispatcher
   qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
   libopencc-dev # 繁简转换: the library and, through it, its phrase tables
-  qtkeychain-qt6-dev # the sync password in the desktop's secret store
+  # the sync password in the desktop's secret store; QtKeychain opens libsecret at run time
+  qtkeychain-qt6-dev libsecret-1-0
   qt6-translations-l10n qt6-wayland
   fonts-wqy-zenhei
   dpkg-dev file # the Debian package (scripts/package.sh)

@@ -262,3 +262,20 @@ terminate_program() {
     kill -TERM "$app_pid"
     await_exit "$app_pid" "the reader" "$work/app.log"
 }
+
+# Opens 工具 → 设置, goes to its 同步 page and types an account there.
+open_sync_page() { # reader's window, address, user, password
+    xdotool windowactivate --sync "$1"
+    sleep 0.3
+    xdotool key --clearmodifiers --delay 100 alt+t o
+    settings=$(xdotool search --sync --onlyvisible --name '^个性化设置$' | head -n1)
+    xdotool windowactivate --sync "$settings"
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+Tab # to the 同步 page, its address field first
+    sleep 0.3
+    for field in "$2" "$3" "$4"; do
+        xdotool key --clearmodifiers ctrl+a BackSpace
+        xdotool type --delay 20 "$field"
+        xdotool key Tab
+    done
+}

@@ -14,7 +14,7 @@ deb="${debs[0]}"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6svg6 libqt6network6 libqt6gui6 qt6-translations-l10n \
-    "fonts-noto-cjk | fonts-wqy-zenhei" libqt6texttospeech6 libopencc1.1; do
+    "fonts-noto-cjk | fonts-wqy-zenhei" libqt6texttospeech6 libopencc1.1 libsecret-1-0; do
     grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 # Reading aloud needs a speech server and a Mandarin voice; the reader runs without them.

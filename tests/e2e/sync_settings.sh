@@ -23,22 +23,6 @@ printf 'text' > "$work/a.txt"
 start_program "$work/a.txt"
 reader=$(wait_for_window)
 
-# Opens 工具 → 设置, goes to its 同步 page and types an account there.
-open_sync_page() { # address user password
-    xdotool windowactivate --sync "$reader"
-    sleep 0.3
-    xdotool key --clearmodifiers --delay 100 alt+t o
-    settings=$(xdotool search --sync --onlyvisible --name '^个性化设置$' | head -n1)
-    xdotool windowactivate --sync "$settings"
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+Tab # to the 同步 page, its address field first
-    sleep 0.3
-    for field in "$1" "$2" "$3"; do
-        xdotool key --clearmodifiers ctrl+a BackSpace
-        xdotool type --delay 20 "$field"
-        xdotool key Tab
-    done
-}
 # Presses 测试连接 and prints what the page then says, selected and copied as a user does: the
 # outcome follows the button in the Tab order (the button, disabled while it tests, hands the
 # focus to it meanwhile and takes it back after).
@@ -63,20 +47,20 @@ test_connection() {
 }
 closed() { xdotool search --onlyvisible --name '^个性化设置$' >/dev/null 2>&1 || echo yes; }
 
-open_sync_page "$dav" reader wrong
+open_sync_page "$reader" "$dav" reader wrong
 said=$(test_connection)
 [ "$said" = "用户名或密码不对（401）。" ] || fail "a wrong password: the page said '$said'"
 xdotool key Escape # 取消
 wait_until "the dialog closed by 取消" yes closed
 
-open_sync_page "$tls" reader secret
+open_sync_page "$reader" "$tls" reader secret
 said=$(test_connection)
 [ "$said" = "服务器的证书未通过检查，连接已拒绝。" ] || fail "a self-signed certificate: the page said '$said'"
 xdotool key Escape
 wait_until "the dialog closed by 取消" yes closed
 grep -q '^\[sync\]' "$work/app/qingdengge.ini" 2>/dev/null && fail "取消 kept the account: $(cat "$work/app/qingdengge.ini")"
 
-open_sync_page "$dav" reader secret
+open_sync_page "$reader" "$dav" reader secret
 said=$(test_connection)
 [ "$said" = "连接成功，可以同步。" ] || fail "the right account: the page said '$said'"
 xdotool key Return # 确定
