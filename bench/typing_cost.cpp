@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         const qsizetype headEnd = novel.indexOf(u'\n', kHead) + 1;
         view.setText(
             IndexedText(novel.first(headEnd)),
-            [&novel, headEnd](const DocumentView::More& more) {
+            [&novel, headEnd](const DocumentView::More& more, const DocumentView::Spare&) {
                 for (qsizetype at = headEnd; at < novel.size(); at += kPiece)
                     more(IndexedText(novel.mid(at, kPiece)), double(at) / double(novel.size()));
                 return true;

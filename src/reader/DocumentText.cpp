@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace document_text {
 namespace {
 
@@ -74,24 +76,31 @@ DocumentView::FileEnds fileEnds(QFile& file, codec::DocumentEncoding encoding) {
 
 // The file from byte `from` on, read and decoded a block at a time, each cut after a line feed
 // where decoding starts afresh, handed on as it comes; false when it cannot be read to its
-// end. The blanks the text ends with are left out when `trim`.
+// end. The blanks the text ends with are left out when `trim`. The bytes go through one buffer,
+// those after a block's last line feed moved to its start for the next: fresh memory for every
+// block would cost more than reading it.
 bool readRest(const QString& path, qint64 from, codec::DocumentEncoding encoding, bool trim,
-              const DocumentView::More& more) {
+              const DocumentView::More& more, const DocumentView::Spare& spare) {
     QFile file;
     if (!fs::openForReading(file, path) || !file.seek(from))
         return false;
     const double size = double(std::max<qint64>(1, file.size()));
-    QByteArray pending;
+    QByteArray buffer(kBlockBytes, Qt::Uninitialized);
+    qsizetype carried = 0;
     for (;;) {
-        const QByteArray block = file.read(kBlockBytes);
-        if (file.error() != QFileDevice::NoError)
+        if (carried == buffer.size()) // a line longer than a block
+            buffer.resize(buffer.size() + kBlockBytes);
+        const qint64 read = file.read(buffer.data() + carried, buffer.size() - carried);
+        if (read < 0 || file.error() != QFileDevice::NoError)
             return false;
-        pending += block;
-        const bool end = block.isEmpty();
+        const bool end = read == 0;
+        const QByteArrayView bytes(buffer.constData(), carried + read);
         const qsizetype cut =
-            end ? pending.size() : codec::afterLastLineFeed(encoding.encoding, pending);
-        QString piece = codec::decode(encoding.encoding, QByteArrayView(pending).first(cut));
-        pending.remove(0, cut);
+            end ? bytes.size() : codec::afterLastLineFeed(encoding.encoding, bytes);
+        QString storage = spare();
+        QString piece = codec::decode(encoding.encoding, bytes.first(cut), nullptr, &storage);
+        carried = bytes.size() - cut;
+        std::memmove(buffer.data(), buffer.constData() + cut, size_t(carried));
         if (end && trim)
             piece.chop(blanksAtEnd(piece));
         if (!more(IndexedText(std::move(piece)), double(file.pos()) / size) || end)
@@ -117,8 +126,9 @@ bool openLarge(const QString& path, const FileStart& start, bool trim,
     const qint64 rest = markLength(encoding) + cut;
     view->setText(
         IndexedText(trimmedIf(shown, trim)),
-        [path, rest, encoding, trim](const DocumentView::More& more) {
-            return readRest(path, rest, encoding, trim, more);
+        [path, rest, encoding, trim](const DocumentView::More& more,
+                                     const DocumentView::Spare& spare) {
+            return readRest(path, rest, encoding, trim, more, spare);
         },
         file.size());
     DocumentView::FileEnds ends = fileEnds(file, encoding);

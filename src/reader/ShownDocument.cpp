@@ -276,7 +276,8 @@ void ShownDocument::takeHead(const std::shared_ptr<Making>& making) {
             view->setText(
                 IndexedText(std::move(making->head)),
                 [map, original, options = making->options,
-                 from = making->headEnd](const DocumentView::More& more) {
+                 from = making->headEnd](const DocumentView::More& more,
+                                          const DocumentView::Spare&) {
                     const double size = double(original->size());
                     makePieces(*original, from, options, [&](shown_text::Shown piece, qsizetype end) {
                         {

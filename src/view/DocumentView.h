@@ -33,9 +33,11 @@ class DocumentView : public QAbstractScrollArea {
     // What reads the rest of a document off the user-interface thread: it hands each further
     // piece of text, indexed there, to `more`, with the share of the file read so far, and
     // stops when `more` answers false (the view took another text meanwhile). It answers
-    // false when the file could not be read to its end.
+    // false when the file could not be read to its end. `spare` gives the storage of a piece
+    // already added (empty when there is none) to decode the next one into.
     using More = std::function<bool(IndexedText piece, double read)>;
-    using ReadRest = std::function<bool(const More& more)>;
+    using Spare = std::function<QString()>;
+    using ReadRest = std::function<bool(const More& more, const Spare& spare)>;
     // Shows `head`, the first paragraphs of a document, at once and the rest as `readRest`
     // reads it, about `size` characters in all. Keys and clicks wait only for the text around
     // the caret and the page; a place not read yet is taken as soon as it is; a mark on the

@@ -12,12 +12,16 @@
 
 #include <deque>
 #include <limits>
+#include <vector>
 
 namespace {
 
 // Characters beyond the caret or the page's top that any one key or click may need: many
 // screens, and far less than the head shown at once.
 constexpr qsizetype kReadAhead = 1 << 16;
+// Storage of added pieces kept for the reading thread: it decodes into one while the view
+// adds the last.
+constexpr size_t kSparesKept = 2;
 
 } // namespace
 
@@ -25,6 +29,7 @@ struct DocumentView::Incoming {
     QMutex mutex;
     QWaitCondition arrived;
     std::deque<IndexedText> pieces;
+    std::vector<QString> spares;
     double read = 0;
     bool finished = false;
     bool broken = false; // the rest could not be read to its end
@@ -41,7 +46,7 @@ void DocumentView::setText(IndexedText head, ReadRest readRest, qsizetype size) 
         const auto wake = [this] {
             QMetaObject::invokeMethod(this, &DocumentView::takeRead, Qt::QueuedConnection);
         };
-        const bool whole = readRest([&](IndexedText piece, double read) {
+        const auto more = [&](IndexedText piece, double read) {
             {
                 const QMutexLocker lock(&incoming->mutex);
                 if (incoming->stop)
@@ -52,7 +57,17 @@ void DocumentView::setText(IndexedText head, ReadRest readRest, qsizetype size) 
             incoming->arrived.wakeAll();
             wake();
             return true;
-        });
+        };
+        const auto spare = [&] {
+            const QMutexLocker lock(&incoming->mutex);
+            QString storage;
+            if (!incoming->spares.empty()) {
+                storage = std::move(incoming->spares.back());
+                incoming->spares.pop_back();
+            }
+            return storage;
+        };
+        const bool whole = readRest(more, spare);
         {
             const QMutexLocker lock(&incoming->mutex);
             incoming->finished = true;
@@ -89,8 +104,18 @@ void DocumentView::takeRead() {
         broken = incoming_->broken;
         readShare_ = incoming_->read;
     }
-    for (const IndexedText& piece : pieces)
+    std::vector<QString> spares;
+    for (IndexedText& piece : pieces) {
         appendRead(piece);
+        if (spares.size() < kSparesKept)
+            spares.push_back(piece.takeStorage());
+    }
+    if (!finished && !spares.empty()) {
+        const QMutexLocker lock(&incoming_->mutex);
+        for (QString& storage : spares)
+            if (incoming_->spares.size() < kSparesKept)
+                incoming_->spares.push_back(std::move(storage));
+    }
     if (finished) // the thread still wakes the view after this: stopReading waits for it
         incoming_.reset();
     if (wanted_ && (doc_.size() > wanted_->offset + kReadAhead || !loading()))

@@ -1,22 +1,55 @@
 // Finding paragraph starts, cutting overlong ones, and moving the gaps as the text is edited.
 #include "IndexedText.h"
 
+#include "platform/LargePages.h"
+
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr char16_t kParagraphSeparator = 0x2029;
 constexpr qsizetype kGapGrowth = 1 << 14; // characters typed before the gap grows again
 
+// The first offset from `i` on, before `to`, whose character may end a line (a control
+// character up to CR, or U+2029), or `to`: eight characters a step where the processor can,
+// as a whole novel is indexed while it is read.
+qsizetype plainRunEnd(const char16_t* d, qsizetype i, qsizetype to) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    const __m128i separator = _mm_set1_epi16(short(kParagraphSeparator));
+    const __m128i zero = _mm_setzero_si128();
+    for (; to - i >= 8; i += 8) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i upToCr = _mm_cmpeq_epi16(_mm_subs_epu16(x, cr), zero);
+        if (_mm_movemask_epi8(_mm_or_si128(upToCr, _mm_cmpeq_epi16(x, separator))) != 0)
+            break;
+    }
+#endif
+    while (i < to && d[i] > u'\r' && d[i] != kParagraphSeparator)
+        ++i;
+    return i;
+}
+
 // Appends the start of every paragraph that begins after a line end found in [from, to),
-// `from` being a paragraph's start; `at` gives the character at an offset. A paragraph longer
-// than kLongest is cut into pieces without a line end between them, so that no piece is too
-// long to lay out at once.
+// `from` being a paragraph's start; `at` gives the character at an offset, and `direct` the
+// characters themselves where they stand in one piece (nullptr where a gap splits them). A
+// paragraph longer than kLongest is cut into pieces without a line end between them, so that
+// no piece is too long to lay out at once.
 template <typename CharAt, typename Starts>
-void scanStarts(const CharAt& at, qsizetype size, qsizetype from, qsizetype to, Starts& out) {
+void scanStarts(const CharAt& at, const char16_t* direct, qsizetype size, qsizetype from,
+                qsizetype to, Starts& out) {
     qsizetype pieceStart = from;
     for (qsizetype i = from; i < to; ++i) {
+        if (direct) {
+            i = plainRunEnd(direct, i, std::min(to, pieceStart + IndexedText::kLongest));
+            if (i == to)
+                break;
+        }
         const char16_t c = at(i);
         if (c == u'\n' || c == kParagraphSeparator) {
             out.push_back(pieceStart = i + 1);
@@ -44,7 +77,7 @@ qsizetype lineEndLength(QStringView text, qsizetype i) {
 
 IndexedText::IndexedText(QString text) : text_(std::move(text)) {
     const char16_t* d = reinterpret_cast<const char16_t*>(text_.constData());
-    scanStarts([d](qsizetype i) { return d[i]; }, text_.size(), 0, text_.size(), before_);
+    scanStarts([d](qsizetype i) { return d[i]; }, d, text_.size(), 0, text_.size(), before_);
 }
 
 const QString& IndexedText::text() const {
@@ -156,6 +189,7 @@ void IndexedText::moveIndexGap(qsizetype paragraph) {
 
 void IndexedText::reserve(qsizetype size) {
     text_.reserve(size + gap_);
+    large_pages::advise(text_.constData(), text_.capacity() * qsizetype(sizeof(char16_t)));
 }
 
 void IndexedText::append(const IndexedText& more) {
@@ -178,6 +212,12 @@ void IndexedText::append(const IndexedText& more) {
         before_.push_back(end + more.paragraphStart(p));
 }
 
+QString IndexedText::takeStorage() {
+    QString storage = std::move(text_);
+    *this = IndexedText();
+    return storage;
+}
+
 void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted) {
     // Paragraphs from the one before the edit to the one after it are found again; a line
     // end can join or part across the edit's borders (a CR before, an LF after).
@@ -198,8 +238,8 @@ void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted)
     gap_ -= inserted.size();
 
     std::vector<qsizetype> found;
-    scanStarts([this](qsizetype i) { return char16_t(this->at(i).unicode()); }, size(), rescanFrom,
-               rescanEnd, found);
+    scanStarts([this](qsizetype i) { return char16_t(this->at(i).unicode()); }, nullptr, size(),
+               rescanFrom, rescanEnd, found);
     if (!toEnd) // the start at rescanEnd is the next kept one
         found.erase(std::remove_if(found.begin(), found.end(),
                                    [rescanEnd](qsizetype s) { return s >= rescanEnd; }),

@@ -46,6 +46,9 @@ class IndexedText final {
     void reserve(qsizetype size);
     // Adds the text read after this one, its index built already (beside the reader).
     void append(const IndexedText& more);
+    // Gives up the characters' storage, leaving the text empty: the next piece of a document
+    // read in pieces is decoded into it rather than into fresh memory.
+    QString takeStorage();
 
   private:
     void moveGap(qsizetype to) const;

@@ -140,7 +140,7 @@ TEST_F(Documents, ABookWhoseRestCannotBeReadIsNeverSavedShortOverItself) {
     DocumentView* view = f().activeView();
     view->setText(
         IndexedText(QStringLiteral("第一章\r\n")),
-        [](const DocumentView::More& more) {
+        [](const DocumentView::More& more, const DocumentView::Spare&) {
             more(IndexedText(QStringLiteral("开头\r\n")), 0.5);
             return false; // then the disk fails
         },

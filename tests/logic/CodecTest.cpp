@@ -295,6 +295,26 @@ TEST(Codec, PiecesCutAfterALineFeedDecodeAsTheWhole) {
     }
 }
 
+// A document read in pieces decodes each into the storage of a piece already shown: what is
+// left there from before never shows, and a storage too small is not written past.
+TEST(Codec, TextDecodedIntoAnotherTextsStorageIsTheSameText) {
+    for (Encoding e : codec::kEncodings) {
+        const QString& sample =
+            e == Encoding::Big5 || e == Encoding::Big5Hkscs ? kTraditional : kNovel;
+        const QByteArray longer = codec::encode(e, sample.repeated(40));
+        const QByteArray shorter = codec::encode(e, QStringLiteral("上\r\n") + sample);
+        QString storage = codec::decode(e, longer);
+        const QChar* room = storage.constData();
+        const QString decoded = codec::decode(e, shorter, nullptr, &storage);
+        EXPECT_EQ(decoded, codec::decode(e, shorter)) << codec::name(e).toStdString();
+        if (e != Encoding::Utf8) // read by Qt's own decoder, into fresh memory
+            EXPECT_EQ(decoded.constData(), room) << codec::name(e).toStdString();
+        QString small = codec::decode(e, shorter);
+        EXPECT_EQ(codec::decode(e, longer, nullptr, &small), sample.repeated(40))
+            << codec::name(e).toStdString();
+    }
+}
+
 // What the system's converter reads a byte sequence as; nullopt when it refuses it.
 std::optional<QString> iconvToText(QByteArrayView bytes, const char* charset) {
     iconv_t cd = iconv_open("UTF-8", charset);
@@ -319,12 +339,14 @@ bool hasCarriedByte(QStringView text) {
     return false;
 }
 
-TEST(Codec, EveryPairOfTheTraditionalCodePagesReadsAsTheSystemsConverterReadsIt) {
+TEST(Codec, EveryPairOfTheCodePagesReadsAsTheSystemsConverterReadsIt) {
     const struct {
         Encoding encoding;
         const char* charset;
-    } pages[] = {
-        {Encoding::Big5, "BIG5"}, {Encoding::Big5, "CP950"}, {Encoding::Big5Hkscs, "BIG5-HKSCS"}};
+    } pages[] = {{Encoding::Gb18030, "GB18030"},
+                 {Encoding::Big5, "BIG5"},
+                 {Encoding::Big5, "CP950"},
+                 {Encoding::Big5Hkscs, "BIG5-HKSCS"}};
     for (const auto& page : pages) {
         int read = 0;
         for (int lead = 0x81; lead <= 0xFE; ++lead)

@@ -221,7 +221,7 @@ class HeldBackRead {
     }
     ~HeldBackRead() { state_->gate.release(1000); } // a reading left blocked would hang the view
     DocumentView::ReadRest reader() const {
-        return [state = state_](const DocumentView::More& more) {
+        return [state = state_](const DocumentView::More& more, const DocumentView::Spare&) {
             for (const QString& piece : state->pieces) {
                 state->gate.acquire();
                 if (!more(IndexedText(piece), 0.5))
@@ -299,7 +299,8 @@ TEST_F(ViewTest, APlaceNotReadYetIsTakenAsSoonAsItsPartIsRead) {
 // A book closed the moment its last piece is read: the reading thread, which still wakes the
 // view after handing that piece over, is waited for, never left to wake a view that is gone.
 TEST(ViewReading, AViewClosedAsTheLastPieceComesLeavesNoReadingBehind) {
-    const DocumentView::ReadRest lastPiece = [](const DocumentView::More& more) {
+    const DocumentView::ReadRest lastPiece = [](const DocumentView::More& more,
+                                                  const DocumentView::Spare&) {
         return more(IndexedText(QStringLiteral("尾")), 1);
     };
     auto view = std::make_unique<DocumentView>();

@@ -175,6 +175,22 @@ TEST(IndexedText, AParagraphTooLongToLayOutAtOnceIsCutIntoPiecesWithoutLineEnds)
     EXPECT_EQ(t.paragraph(2), QStringLiteral("next"));
 }
 
+// A text given whole is indexed several characters a step; it gets the index the same text
+// gets when typed in, wherever in a step a line end or another control character falls.
+TEST(IndexedText, LineEndsAnywhereInAStepAreFoundAsInTypedText) {
+    const QString marks[] = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"),
+                             QString(QChar(0x2029)),  QStringLiteral("\t"), QStringLiteral("\f"),
+                             QString(QChar(0)),       QStringLiteral("\r\r\n\n")};
+    for (const QString& mark : marks)
+        for (qsizetype at = 0; at <= 17; ++at) {
+            const QString text =
+                QString(at, QChar(0x5B57)) + mark + QString(17 - at, QChar(0x5B57)) + mark;
+            IndexedText typed;
+            typed.replace(0, 0, text);
+            EXPECT_EQ(starts(IndexedText(text)), starts(typed)) << at << ' ' << mark.size();
+        }
+}
+
 // Carried bytes are lone low surrogates: a long run of them is cut like any long paragraph.
 TEST(IndexedText, ARunOfCarriedBytesIsCutIntoPiecesToo) {
     IndexedText t(QString(3 * IndexedText::kLongest, QChar(0xDCFF)));

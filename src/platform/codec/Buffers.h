@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Escape.h"
+#include "platform/LargePages.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,9 +13,19 @@ namespace codec {
 
 class TextBuffer final {
   public:
-    explicit TextBuffer(qsizetype maxUnits)
-        : text_(maxUnits, Qt::Uninitialized), begin_(reinterpret_cast<char16_t*>(text_.data())),
-          o_(begin_) {}
+    // Written into `reuse` (the storage of a text no longer needed) where it has room, and then
+    // kept at its full room for the next text; fresh memory otherwise.
+    explicit TextBuffer(qsizetype maxUnits, QString* reuse = nullptr) : keepRoom_(reuse) {
+        if (reuse && reuse->capacity() >= maxUnits) {
+            text_ = std::move(*reuse);
+            text_.resize(maxUnits);
+        } else {
+            text_ = QString(maxUnits, Qt::Uninitialized);
+            large_pages::advise(text_.constData(), maxUnits * qsizetype(sizeof(char16_t)));
+        }
+        begin_ = reinterpret_cast<char16_t*>(text_.data());
+        o_ = begin_;
+    }
 
     qsizetype size() const { return o_ - begin_; }
     void put(char16_t unit) { *o_++ = unit; }
@@ -32,20 +43,24 @@ class TextBuffer final {
     }
     QString take() {
         text_.truncate(o_ - begin_);
-        text_.squeeze();
+        if (!keepRoom_)
+            text_.squeeze();
         return std::move(text_);
     }
 
   private:
+    bool keepRoom_;
     QString text_;
-    char16_t* begin_;
-    char16_t* o_;
+    char16_t* begin_ = nullptr;
+    char16_t* o_ = nullptr;
 };
 
 class ByteBuffer final {
   public:
     explicit ByteBuffer(qsizetype maxBytes)
-        : bytes_(maxBytes, Qt::Uninitialized), begin_(bytes_.data()), o_(begin_) {}
+        : bytes_(maxBytes, Qt::Uninitialized), begin_(bytes_.data()), o_(begin_) {
+        large_pages::advise(begin_, maxBytes);
+    }
 
     void put(char byte) { *o_++ = byte; }
     QByteArray take() {

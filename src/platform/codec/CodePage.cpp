@@ -129,7 +129,7 @@ bool usable(char32_t c) {
 class CodePage final {
   public:
     CodePage(const char* charset, bool fourByte);
-    QString decode(QByteArrayView bytes, SecondCodes* seconds) const;
+    QString decode(QByteArrayView bytes, SecondCodes* seconds, QString* reuse) const;
     QByteArray encode(QStringView text, bool* held, const SecondCodes* seconds) const;
 
   private:
@@ -150,6 +150,10 @@ class CodePage final {
     bool fourByte_; // GB18030's four-byte codes
     std::vector<char32_t> pairs_ = std::vector<char32_t>(kPairs, 0);
     std::vector<bool> secondPair_ = std::vector<bool>(kPairs, false); // not the encoder's code
+    // By the pair's two bytes: the one character of the basic plane it plainly stands for (not a
+    // letter and its accent, not the second code of its character), else 0. Nearly every pair
+    // of a novel reads through it.
+    std::vector<char16_t> plainPairs_ = std::vector<char16_t>(0x10000, 0);
     std::vector<char16_t> fourByteBmp_;
     std::vector<quint32> fromBmp_ = std::vector<quint32>(0x10000, 0);
     QHash<char32_t, quint32> fromAstral_;       // astral characters with a code of their own
@@ -181,6 +185,13 @@ CodePage::CodePage(const char* charset, bool fourByte) : fourByte_(fourByte) {
         if ((bytes & 0xFF) >= kFirstTrail && pairs_[pairIndex(bytes)] != kComposed &&
             pairs_[pairIndex(bytes)] != 0)
             secondPair_[pairIndex(bytes)] = bytesOf(pairs_[pairIndex(bytes)]) != bytes;
+    for (quint32 bytes = kFirstLead << 8; bytes <= 0xFEFE; ++bytes) {
+        if ((bytes & 0xFF) < kFirstTrail)
+            continue;
+        const char32_t c = pairs_[pairIndex(bytes)];
+        if (c != kComposed && c != 0 && c < 0x10000 && !secondPair_[pairIndex(bytes)])
+            plainPairs_[bytes] = char16_t(c);
+    }
     if (!fourByte_)
         return;
     fourByteBmp_.assign(kFourByteBmpCount, 0);
@@ -253,9 +264,9 @@ char32_t CodePage::decodeFourBytes(const uchar* s) const {
     return astralExceptions_.value(pack(s, 4), c);
 }
 
-QString CodePage::decode(QByteArrayView bytes, SecondCodes* seconds) const {
+QString CodePage::decode(QByteArrayView bytes, SecondCodes* seconds, QString* reuse) const {
     // Never more code units than bytes: a pair gives at most two, four bytes at most two.
-    TextBuffer out(bytes.size());
+    TextBuffer out(bytes.size(), reuse);
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
     while (p < end) {
@@ -264,6 +275,13 @@ QString CodePage::decode(QByteArrayView bytes, SecondCodes* seconds) const {
             out.put(b);
             ++p;
             continue;
+        }
+        if (end - p >= 2) {
+            if (const char16_t plain = plainPairs_[size_t(b << 8 | p[1])]) {
+                out.put(plain);
+                p += 2;
+                continue;
+            }
         }
         char32_t c = 0;
         int length = 0;
@@ -362,24 +380,24 @@ const CodePage& big5Hkscs() {
 
 } // namespace
 
-QString decodeGb18030(QByteArrayView bytes) {
-    return gb18030().decode(bytes, nullptr);
+QString decodeGb18030(QByteArrayView bytes, QString* reuse) {
+    return gb18030().decode(bytes, nullptr, reuse);
 }
 
 QByteArray encodeGb18030(QStringView text, bool* held) {
     return gb18030().encode(text, held, nullptr);
 }
 
-QString decodeBig5(QByteArrayView bytes, SecondCodes* seconds) {
-    return big5().decode(bytes, seconds);
+QString decodeBig5(QByteArrayView bytes, SecondCodes* seconds, QString* reuse) {
+    return big5().decode(bytes, seconds, reuse);
 }
 
 QByteArray encodeBig5(QStringView text, bool* held, const SecondCodes* seconds) {
     return big5().encode(text, held, seconds);
 }
 
-QString decodeBig5Hkscs(QByteArrayView bytes, SecondCodes* seconds) {
-    return big5Hkscs().decode(bytes, seconds);
+QString decodeBig5Hkscs(QByteArrayView bytes, SecondCodes* seconds, QString* reuse) {
+    return big5Hkscs().decode(bytes, seconds, reuse);
 }
 
 QByteArray encodeBig5Hkscs(QStringView text, bool* held, const SecondCodes* seconds) {

@@ -8,7 +8,7 @@
 
 namespace codec {
 
-QString decode(Encoding encoding, QByteArrayView bytes, SecondCodes* seconds) {
+QString decode(Encoding encoding, QByteArrayView bytes, SecondCodes* seconds, QString* reuse) {
     switch (encoding) {
     case Encoding::Gb18030:
         break;
@@ -16,16 +16,16 @@ QString decode(Encoding encoding, QByteArrayView bytes, SecondCodes* seconds) {
         return decodeUtf8(bytes);
     case Encoding::Utf16Le:
     case Encoding::Utf16Be:
-        return decodeUtf16(bytes, encoding == Encoding::Utf16Le);
+        return decodeUtf16(bytes, encoding == Encoding::Utf16Le, reuse);
     case Encoding::Utf32Le:
     case Encoding::Utf32Be:
-        return decodeUtf32(bytes, encoding == Encoding::Utf32Le);
+        return decodeUtf32(bytes, encoding == Encoding::Utf32Le, reuse);
     case Encoding::Big5:
-        return decodeBig5(bytes, seconds);
+        return decodeBig5(bytes, seconds, reuse);
     case Encoding::Big5Hkscs:
-        return decodeBig5Hkscs(bytes, seconds);
+        return decodeBig5Hkscs(bytes, seconds, reuse);
     }
-    return decodeGb18030(bytes);
+    return decodeGb18030(bytes, reuse);
 }
 
 QByteArray encode(Encoding encoding, QStringView text, bool* held, const SecondCodes* seconds) {

@@ -13,8 +13,11 @@
 // the encoding is carried as escapes (Escape.h), so encode(decode(bytes)) == bytes.
 namespace codec {
 
-// `seconds` gathers the places of characters read from the second of their two codes.
-QString decode(Encoding encoding, QByteArrayView bytes, SecondCodes* seconds = nullptr);
+// `seconds` gathers the places of characters read from the second of their two codes. `reuse`
+// is the storage of a text no longer needed (a piece of a document read in pieces): the text
+// is decoded into it where it has room, and keeps that room for the next piece.
+QString decode(Encoding encoding, QByteArrayView bytes, SecondCodes* seconds = nullptr,
+               QString* reuse = nullptr);
 // A character the encoding cannot hold (Big5 has no simplified characters) is written as "?"
 // and makes `held` false; the Unicode encodings hold every character.
 QByteArray encode(Encoding encoding, QStringView text, bool* held = nullptr,

@@ -68,13 +68,13 @@ QByteArray encodeUtf8(QStringView text) {
     return out;
 }
 
-QString decodeUtf16(QByteArrayView bytes, bool littleEndian) {
+QString decodeUtf16(QByteArrayView bytes, bool littleEndian, QString* reuse) {
     const uchar* p = bytesOf(bytes);
     const qsizetype n = bytes.size();
     auto unit = [&](qsizetype k) -> char16_t {
         return littleEndian ? char16_t(p[k] | p[k + 1] << 8) : char16_t(p[k] << 8 | p[k + 1]);
     };
-    TextBuffer out(n); // an escape per byte at worst
+    TextBuffer out(n, reuse); // an escape per byte at worst
     qsizetype i = 0;
     while (i + 1 < n) {
         const char16_t u = unit(i);
@@ -111,10 +111,10 @@ QByteArray encodeUtf16(QStringView text, bool littleEndian) {
     return out.take();
 }
 
-QString decodeUtf32(QByteArrayView bytes, bool littleEndian) {
+QString decodeUtf32(QByteArrayView bytes, bool littleEndian, QString* reuse) {
     const uchar* p = bytesOf(bytes);
     const qsizetype n = bytes.size();
-    TextBuffer out(n);
+    TextBuffer out(n, reuse);
     qsizetype i = 0;
     for (; i + 3 < n; i += 4) {
         char32_t c = 0;
