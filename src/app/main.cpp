@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "platform/FileNames.h"
 #include "platform/linux/QtChinese.h"
+#include "platform/Memory.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    memory::giveBackLargeBlocks();
     // Other programs' title bars are X11 windows: on a Wayland session take XWayland; where
     // there is no X display at all, Wayland itself (the text bar needs no X).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -19,6 +19,9 @@ namespace {
 // Characters beyond the caret or the page's top that any one key or click may need: many
 // screens, and far less than the head shown at once.
 constexpr qsizetype kReadAhead = 1 << 16;
+// Pieces read and not added yet, at most: the reading thread runs ahead while the window is
+// busy (starting up, painting) but does not pile a book's worth of pieces beside the text.
+constexpr size_t kPiecesAhead = 8;
 // Storage of added pieces kept for the reading thread: it decodes into one while the view
 // adds the last.
 constexpr size_t kSparesKept = 2;
@@ -28,6 +31,7 @@ constexpr size_t kSparesKept = 2;
 struct DocumentView::Incoming {
     QMutex mutex;
     QWaitCondition arrived;
+    QWaitCondition taken; // pieces were added, or the reading is to stop
     std::deque<IndexedText> pieces;
     std::vector<QString> spares;
     double read = 0;
@@ -49,6 +53,8 @@ void DocumentView::setText(IndexedText head, ReadRest readRest, qsizetype size) 
         const auto more = [&](IndexedText piece, double read) {
             {
                 const QMutexLocker lock(&incoming->mutex);
+                while (incoming->pieces.size() >= kPiecesAhead && !incoming->stop)
+                    incoming->taken.wait(&incoming->mutex);
                 if (incoming->stop)
                     return false;
                 incoming->pieces.push_back(std::move(piece));
@@ -83,6 +89,7 @@ void DocumentView::stopReading() {
     if (incoming_) {
         const QMutexLocker lock(&incoming_->mutex);
         incoming_->stop = true;
+        incoming_->taken.wakeAll();
     }
     incoming_.reset();
     reading_.waitForFinished(); // a piece being decoded, at most
@@ -104,6 +111,7 @@ void DocumentView::takeRead() {
         broken = incoming_->broken;
         readShare_ = incoming_->read;
     }
+    incoming_->taken.wakeAll();
     std::vector<QString> spares;
     for (IndexedText& piece : pieces) {
         appendRead(piece);

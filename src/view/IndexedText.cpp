@@ -1,7 +1,7 @@
 // Finding paragraph starts, cutting overlong ones, and moving the gaps as the text is edited.
 #include "IndexedText.h"
 
-#include "platform/LargePages.h"
+#include "platform/Memory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -189,7 +189,13 @@ void IndexedText::moveIndexGap(qsizetype paragraph) {
 
 void IndexedText::reserve(qsizetype size) {
     text_.reserve(size + gap_);
-    large_pages::advise(text_.constData(), text_.capacity() * qsizetype(sizeof(char16_t)));
+    memory::adviseLargePages(text_.constData(), text_.capacity() * qsizetype(sizeof(char16_t)));
+    // Paragraphs as dense as in the text so far, and half as many again (a paragraph of 16
+    // characters at least): growing by doubling would hold the old starts and twice their room
+    // at once, and room never used is never touched.
+    const qsizetype known = std::max<qsizetype>(1, this->size());
+    const qsizetype expected = size / known * paragraphCount() * 3 / 2;
+    before_.reserve(size_t(paragraphCount() + std::min(expected, size / 16)));
 }
 
 void IndexedText::append(const IndexedText& more) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Escape.h"
-#include "platform/LargePages.h"
+#include "platform/Memory.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +21,7 @@ class TextBuffer final {
             text_.resize(maxUnits);
         } else {
             text_ = QString(maxUnits, Qt::Uninitialized);
-            large_pages::advise(text_.constData(), maxUnits * qsizetype(sizeof(char16_t)));
+            memory::adviseLargePages(text_.constData(), maxUnits * qsizetype(sizeof(char16_t)));
         }
         begin_ = reinterpret_cast<char16_t*>(text_.data());
         o_ = begin_;
@@ -59,7 +59,7 @@ class ByteBuffer final {
   public:
     explicit ByteBuffer(qsizetype maxBytes)
         : bytes_(maxBytes, Qt::Uninitialized), begin_(bytes_.data()), o_(begin_) {
-        large_pages::advise(begin_, maxBytes);
+        memory::adviseLargePages(begin_, maxBytes);
     }
 
     void put(char byte) { *o_++ = byte; }

@@ -1,18 +1,20 @@
-// Large pages through madvise, for the 2 MiB aligned inside of a buffer.
-#include "LargePages.h"
+// Large pages through madvise, and the allocator's threshold for mapping blocks of their own.
+#include "Memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
 
-namespace large_pages {
+namespace memory {
 namespace {
 
 constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+constexpr int kLargeBlock = 1 << 20;
 
 } // namespace
 
-void advise(const void* data, qsizetype bytes) {
+void adviseLargePages(const void* data, qsizetype bytes) {
     if (bytes < qsizetype(kLargePage))
         return;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
@@ -22,4 +24,10 @@ void advise(const void* data, qsizetype bytes) {
         madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
-} // namespace large_pages
+void giveBackLargeBlocks() {
+    // A fixed threshold: glibc's own rises to the largest block freed so far, after which
+    // blocks of that size come from its pools and stay there when freed.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+}
+
+} // namespace memory
