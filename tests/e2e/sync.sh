@@ -138,12 +138,14 @@ book=$(basename "$places"/*.json .json)
 cmp "$work/a/凡人.txt" "$server/open/qingdengge/books/$book.txt" || fail "the office's book is not on the server"
 
 # A third machine, without the book: its start page lists it, and Enter fetches and opens it.
-listed() { grep -c "PROPFIND /open/qingdengge/books/ " "$server/access.log" || true; }
-asked=$(listed)
+asked() { grep -c "^$1 /open/qingdengge/$2" "$server/access.log" || true; }
+listed=$(asked PROPFIND "books/ ") records=$(asked GET places/)
 start_on c
 on c
-wait_until "the start page asked the server for its books" $((asked + 1)) listed
-sleep 1 # the list fills once the book's record is in
+# The list fills once the server has named its books and given the record of the one lacking.
+wait_until "the start page asked the server for its books" $((listed + 1)) asked PROPFIND "books/ "
+wait_until "the start page asked for the book's record" $((records + 1)) asked GET places/
+sleep 0.5
 xdotool key Return
 fetched="$work/c/home/.local/share/qingdengge/books/$(record .title)"
 wait_until "the book fetched" yes eval '[ -f "$fetched" ] && echo yes'

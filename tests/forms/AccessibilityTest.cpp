@@ -8,6 +8,7 @@
 #include "reader/StartPage.h"
 #include "text_manager/Form2.h"
 #include "tools/Frmoption.h"
+#include "tools/SyncPage.h"
 #include "view/DocumentView.h"
 
 #include <QAbstractItemView>
@@ -86,6 +87,7 @@ TEST_F(Accessibility, EveryBoxOfThePanelsAndSettingsHasAName) {
     f().chapterListWindow().show();
     f().bookmarkListWindow().show();
     const QList<QWidget*> windows = {&program->frmoption(),
+                                     program->frmoption().syncPage, // the page not shown
                                      f().Frame2,
                                      &program->form2(),
                                      &program->form1().findDialog(),
