@@ -276,6 +276,31 @@ TEST_F(SyncPageTest, ThePasswordGoesToTheSecretStoreNeverToTheSettings) {
     EXPECT_EQ(inUse(), "other-word");
 }
 
+TEST_F(SyncPageTest, WithoutASecretStoreEachStartAsksForThePassword) {
+    writeFile("qingdengge.ini", "[sync]\nurl=https://dav.example.com/me/\nuser=me\n");
+    const QString key = ReaderSync::secretKey("https://dav.example.com/me/", "me");
+    for (const bool store : {true, false}) {
+        SCOPED_TRACE(store);
+        fake.secrets.available = store;
+        fake.secrets.kept = {{key, "kept-word"}};
+        restart();
+        lifecycle::Load(*program, QString());
+        ReaderSync& sync = *program->form1().readerSync;
+        EXPECT_EQ(sync.noticeText(), store ? QString() : QStringLiteral("同步：需要密码"));
+        EXPECT_EQ(inUse(), store ? "kept-word" : "");
+        if (store)
+            continue;
+        page().password->setText("typed-word");
+        QTest::mouseClick(program->frmoption().Command2, Qt::LeftButton);
+        EXPECT_EQ(inUse(), "typed-word");
+        EXPECT_TRUE(sync.noticeText().isEmpty()) << sync.noticeText().toStdString();
+        restart(); // the next session asks again
+        lifecycle::Load(*program, QString());
+        EXPECT_EQ(program->form1().readerSync->noticeText(), QStringLiteral("同步：需要密码"));
+        EXPECT_FALSE(readFile("qingdengge.ini").contains("-word"));
+    }
+}
+
 TEST_F(SyncPageTest, CancelKeepsNothingOfThePage) {
     program->extra().setValue(ReaderSync::kUrlKey, "https://dav.example.com/mine/");
     SyncPage& p = page();
