@@ -113,6 +113,8 @@ void ReaderSync::refreshRemoteBooks() {
         return;
     }
     engine_.remoteBooks([this](const QList<Record>& books) {
+        if (books == remote_)
+            return; // the page keeps the row the user is on
         remote_ = books;
         emit remoteBooksChanged();
     });
@@ -130,6 +132,8 @@ void ReaderSync::askAgain() {
     engine_.sendPending();
     if (!book_.isEmpty())
         engine_.fetch(book_);
+    else
+        refreshRemoteBooks(); // the start page follows the server, also one away at start
 }
 
 void ReaderSync::watch() {

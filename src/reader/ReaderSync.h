@@ -34,7 +34,8 @@ class ReaderSync final : public QObject {
 
     // The book on screen is asked for again this often, and when the reader window comes to
     // the front (not more often than kAskAgainMs): the place read meanwhile on another machine
-    // is offered, and records queued while the server was away go.
+    // is offered, and records queued while the server was away go. With no book open, the
+    // books of other machines are listed afresh.
     static constexpr int kPollMs = 60000;
     static constexpr int kAskAgainMs = 2000;
 

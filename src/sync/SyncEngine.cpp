@@ -174,8 +174,8 @@ void SyncEngine::makeFolders(std::function<void(bool)> then, int from) {
 void SyncEngine::uploadBook(const QString& book, const QString& path) {
     if (!on() || !server_address::isFingerprint(book))
         return;
-    ++uploads_;
-    const auto ended = [this](const DavReply&) { --uploads_; };
+    ++transfers_;
+    const auto ended = [this](const DavReply&) { --transfers_; };
     const QString file = server_address::bookFile(book);
     client_.propfind(file, 0, [=, this](const DavReply& there) {
         if (there.failure != DavFailure::NotFound)
@@ -201,6 +201,11 @@ void SyncEngine::remoteBooks(std::function<void(QList<Record>)> done) {
         done({});
         return;
     }
+    ++transfers_;
+    const auto found = [this, done](const QList<Record>& books) {
+        --transfers_;
+        done(books);
+    };
     client_.propfind(server_address::booksFolder(), 1, [=, this](const DavReply& reply) {
         QStringList books;
         const QStringList here = store_.books();
@@ -211,19 +216,19 @@ void SyncEngine::remoteBooks(std::function<void(QList<Record>)> done) {
                 books.append(book);
         }
         if (books.isEmpty()) {
-            done({});
+            found({});
             return;
         }
-        auto found = std::make_shared<QList<Record>>();
+        auto records = std::make_shared<QList<Record>>();
         auto left = std::make_shared<qsizetype>(books.size());
         for (const QString& book : books)
             client_.get(server_address::placeFile(book), [=](const DavReply& record) {
                 const place_record::Parsed parsed = place_record::fromJson(record.body);
                 if (record.failure == DavFailure::None &&
                     parsed.status == place_record::Parsed::Status::Ok && parsed.record.book == book)
-                    found->append(parsed.record);
+                    records->append(parsed.record);
                 if (--*left == 0)
-                    done(*found);
+                    found(*records);
             });
     });
 }

@@ -40,8 +40,8 @@ class SyncEngine final : public QObject {
     void fetch(const QString& book);
     // Sends every queued record now (the server may be back).
     void sendPending();
-    // Whether no record or book file is being sent or fetched.
-    bool idle() const { return !busy_ && queue_.isEmpty() && uploads_ == 0; }
+    // Whether no record, book file or listing is being sent or fetched.
+    bool idle() const { return !busy_ && queue_.isEmpty() && transfers_ == 0; }
 
     // The book's file goes to the server unless it is there already.
     void uploadBook(const QString& book, const QString& path);
@@ -80,5 +80,5 @@ class SyncEngine final : public QObject {
     Health health_ = Health::Off;
     QTimer retry_;
     int retryMs_ = kFirstRetryMs;
-    int uploads_ = 0; // book files on their way
+    int transfers_ = 0; // book files sent and listings of them, on their way
 };

@@ -139,12 +139,13 @@ cmp "$work/a/凡人.txt" "$server/open/qingdengge/books/$book.txt" || fail "the 
 
 # A third machine, without the book: its start page lists it, and Enter fetches and opens it.
 asked() { grep -c "^$1 /open/qingdengge/$2" "$server/access.log" || true; }
+asked_since() { [ "$(asked "$1" "$2")" -gt "$3" ] && echo yes; }
 listed=$(asked PROPFIND "books/ ") records=$(asked GET places/)
 start_on c
 on c
 # The list fills once the server has named its books and given the record of the one lacking.
-wait_until "the start page asked the server for its books" $((listed + 1)) asked PROPFIND "books/ "
-wait_until "the start page asked for the book's record" $((records + 1)) asked GET places/
+wait_until "the start page asked the server for its books" yes asked_since PROPFIND "books/ " "$listed"
+wait_until "the start page asked for the book's record" yes asked_since GET places/ "$records"
 sleep 0.5
 xdotool key Return
 fetched="$work/c/home/.local/share/qingdengge/books/$(record .title)"

@@ -147,9 +147,18 @@ TEST(Sync, ABookReadOnAnotherMachineIsOnTheStartPageAndFetchedWithProgress) {
     office.sync().note();
     ASSERT_TRUE(office.settled());
 
+    // Home starts while the server is away; the page lists the book once it is back, as the
+    // window comes to the front.
+    server.stop();
     Machine home("家里", open, nullptr, {}, "books=true\n");
-    home.program->form1().show();
+    ASSERT_TRUE(home.settled());
+    START_SERVER(server);
     StartPage& page = *home.program->form1().startPage;
+    EXPECT_EQ(page.Books->count(), 0);
+    home.program->form1().show();
+    QTest::qWait(ReaderSync::kAskAgainMs); // the server is asked again at most this often
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&home.program->form1());
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.Books->count() == 1; }, 20000));
     EXPECT_TRUE(page.isVisible());
     EXPECT_TRUE(page.Books->item(0)->text().startsWith(QStringLiteral("凡人（公司电脑）\n    第7章 夜雨　　已读 ")))
