@@ -238,7 +238,7 @@ void SyncEngine::downloadBook(const Record& book, const QString& folder,
                               std::function<void(QString, DavFailure)> done) {
     client_.get(
         server_address::bookFile(book.book),
-        [=](const DavReply& reply) {
+        [=, this](const DavReply& reply) {
             if (reply.failure != DavFailure::None) {
                 done({}, reply.failure);
                 return;
@@ -256,6 +256,10 @@ void SyncEngine::downloadBook(const Record& book, const QString& folder,
                 done({}, DavFailure::None);
                 return;
             }
+            // The book is here now, whatever its text is found to be once opened: never listed,
+            // nor fetched, again.
+            if (!store_.record(book.book))
+                store_.save(book);
             done(path, DavFailure::None);
         },
         std::move(progress));

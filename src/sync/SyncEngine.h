@@ -47,8 +47,8 @@ class SyncEngine final : public QObject {
     void uploadBook(const QString& book, const QString& path);
     // Records of the books on the server that were never read here.
     void remoteBooks(std::function<void(QList<place_record::Record>)> done);
-    // Fetches a book's file into `folder` under its title; `done` gets the path, or "" and the
-    // server's failure (None: the file could not be written here).
+    // Fetches a book's file into `folder` under its title, and keeps its record here; `done`
+    // gets the path, or "" and the server's failure (None: the file could not be written here).
     void downloadBook(const place_record::Record& book, const QString& folder,
                       WebDavClient::Progress progress,
                       std::function<void(QString path, DavFailure failure)> done);

@@ -131,7 +131,8 @@ TEST(BooksOnServer, SentOnceListedWhereMissingFetchedByteForByte) {
     EXPECT_EQ(file.readAll(), bytes);
     EXPECT_EQ(fetched.received, bytes.size());
     EXPECT_EQ(fetched.total, bytes.size());
-    // A second copy never replaces a file of that name.
+    // Fetched, it is no longer listed; a second copy never replaces a file of that name.
+    EXPECT_TRUE(home.remote().isEmpty());
     EXPECT_EQ(home.fetch(remote[0]).path, home.books() + "/凡人 (2).txt");
 }
 
