@@ -48,14 +48,14 @@ std::optional<Picture> grab(xcb_connection_t* x, xcb_window_t window) {
     const auto geometry = own(xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr));
     if (!geometry)
         return std::nullopt;
-    const auto image = own(xcb_get_image_reply(
-        x,
-        xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width,
-                      geometry->height, ~0u),
-        nullptr));
+    const auto image =
+        own(xcb_get_image_reply(x,
+                                xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              geometry->width, geometry->height, ~0u),
+                                nullptr));
     // 24-bit depth in 32-bit pixels, as Xvfb's -screen WxHx24 gives.
-    if (!image || xcb_get_image_data_length(image.get()) <
-                      int(geometry->width) * int(geometry->height) * 4)
+    if (!image ||
+        xcb_get_image_data_length(image.get()) < int(geometry->width) * int(geometry->height) * 4)
         return std::nullopt;
     Picture picture{geometry->width, geometry->height, {}};
     const auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image.get()));
@@ -91,11 +91,9 @@ bool painted(const Picture& picture) {
     return twoColours;
 }
 
-std::string title(xcb_connection_t* x, xcb_window_t window, xcb_atom_t netWmName,
-                  xcb_atom_t utf8) {
-    const auto reply =
-        own(xcb_get_property_reply(x, xcb_get_property(x, 0, window, netWmName, utf8, 0, 1024),
-                                   nullptr));
+std::string title(xcb_connection_t* x, xcb_window_t window, xcb_atom_t netWmName, xcb_atom_t utf8) {
+    const auto reply = own(xcb_get_property_reply(
+        x, xcb_get_property(x, 0, window, netWmName, utf8, 0, 1024), nullptr));
     if (!reply)
         return {};
     return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -103,8 +101,8 @@ std::string title(xcb_connection_t* x, xcb_window_t window, xcb_atom_t netWmName
 }
 
 bool viewable(xcb_connection_t* x, xcb_window_t window) {
-    const auto attributes = own(xcb_get_window_attributes_reply(
-        x, xcb_get_window_attributes(x, window), nullptr));
+    const auto attributes =
+        own(xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
@@ -157,8 +155,7 @@ int differ(const char* a, const char* b) {
     return 0;
 }
 
-int watch(xcb_connection_t* x, const std::string& caption, const char* imagePath,
-          char** program) {
+int watch(xcb_connection_t* x, const std::string& caption, const char* imagePath, char** program) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const xcb_window_t root = screen->root;
     const uint32_t background[] = {kRootColour};
@@ -193,9 +190,9 @@ int watch(xcb_connection_t* x, const std::string& caption, const char* imagePath
         const std::optional<Picture> picture = grab(x, window);
         if (!picture || !painted(*picture))
             return false;
-        const auto ms = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - start)
-                            .count();
+        const auto ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         std::printf("%.0f %.0f %d %u\n", ms, cpuMilliseconds(pid), int(pid), unsigned(window));
         return writePicture(*picture, imagePath);
     };

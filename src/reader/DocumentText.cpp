@@ -15,8 +15,11 @@
 namespace document_text {
 namespace {
 
-constexpr qint64 kReadAtOnce = 2 << 20;  // bytes; below this the wait goes unnoticed
 constexpr qint64 kHeadBytes = 256 << 10; // more than a screen of any novel
+// A longer file shows its head first and reads the rest once that is on screen: read whole, a
+// novel of a few MiB would hold back the first page (and the start of the program) by 25 ms
+// and more.
+constexpr qint64 kReadAtOnce = kHeadBytes;
 constexpr qint64 kBlockBytes = 4 << 20;
 
 QString trimmedIf(QString text, bool trim) {

@@ -200,6 +200,7 @@ class DocumentView : public QAbstractScrollArea {
     void takeRead();
     void appendRead(const IndexedText& piece);
     void stopReading();
+    void letReadingGo() const; // starts the reading: the head is on screen, or more is needed
     void paintLoadingMark(QPainter& painter) const;
 
     // Text and editing (DocumentView.cpp).
@@ -263,6 +264,7 @@ class DocumentView : public QAbstractScrollArea {
     mutable IndexedText doc_;
     std::shared_ptr<Incoming> incoming_; // while the rest is being read
     QFuture<void> reading_;
+    mutable std::function<void()> startReading_; // until the head is painted or more is needed
     double readShare_ = 0;
     std::optional<Place> wanted_;
     FileEnds fileEnds_;

@@ -396,6 +396,7 @@ void DocumentView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), *appearance::toQColor(backColor_));
     if (wanted_) { // the page asked for is not read yet: rather nothing than the wrong page
         paintLoadingMark(painter);
+        letReadingGo();
         return;
     }
     const QColor text = *appearance::toQColor(foreColor_);
@@ -431,6 +432,8 @@ void DocumentView::paintEvent(QPaintEvent* event) {
         y += paragraphHeight(p);
     }
     trimLayouts(top.paragraph, p);
-    if (loading())
+    if (loading()) {
         paintLoadingMark(painter);
+        letReadingGo();
+    }
 }

@@ -1,12 +1,14 @@
 // Reading the rest of a document while the view already shows its head: the pieces come from
-// a reading thread and are added at the end as they arrive; a key, a click or a place asked
-// for waits only for the text it needs, and only what needs the whole text (Ctrl+End, select
-// all, the text itself) waits for it all, the mark and the wait cursor showing meanwhile.
+// a reading thread, started once the head is on screen, and are added at the end as they
+// arrive; a key, a click or a place asked for waits only for the text it needs, and only what
+// needs the whole text (Ctrl+End, select all, the text itself) waits for it all, the mark and
+// the wait cursor showing meanwhile.
 #include "DocumentView.h"
 
 #include <QGuiApplication>
 #include <QMutex>
 #include <QPainter>
+#include <QTimer>
 #include <QWaitCondition>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,6 +27,8 @@ constexpr size_t kPiecesAhead = 8;
 // Storage of added pieces kept for the reading thread: it decodes into one while the view
 // adds the last.
 constexpr size_t kSparesKept = 2;
+// The longest the reading waits for the head to be painted: a view out of sight never is.
+constexpr int kHeadShownWithinMs = 250;
 
 } // namespace
 
@@ -46,7 +50,7 @@ void DocumentView::setText(IndexedText head, ReadRest readRest, qsizetype size) 
     auto incoming = std::make_shared<Incoming>();
     incoming_ = incoming;
     // The view outlives the reading: it waits for the thread when it goes.
-    reading_ = QtConcurrent::run([this, incoming, readRest = std::move(readRest)] {
+    auto read = [this, incoming, readRest = std::move(readRest)] {
         const auto wake = [this] {
             QMetaObject::invokeMethod(this, &DocumentView::takeRead, Qt::QueuedConnection);
         };
@@ -81,8 +85,20 @@ void DocumentView::setText(IndexedText head, ReadRest readRest, qsizetype size) 
         }
         incoming->arrived.wakeAll();
         wake();
-    });
+    };
+    // Not before the head's first paint, which the reading would slow down on a busy machine.
+    startReading_ = [this, read = std::move(read)] { reading_ = QtConcurrent::run(read); };
+    QTimer::singleShot(kHeadShownWithinMs, this,
+                       [this, waiting = std::weak_ptr<Incoming>(incoming)] {
+                           if (waiting.lock() == incoming_)
+                               letReadingGo();
+                       });
     emit change();
+}
+
+void DocumentView::letReadingGo() const {
+    if (startReading_)
+        std::exchange(startReading_, {})();
 }
 
 void DocumentView::stopReading() {
@@ -92,6 +108,7 @@ void DocumentView::stopReading() {
         incoming_->taken.wakeAll();
     }
     incoming_.reset();
+    startReading_ = {};
     reading_.waitForFinished(); // a piece being decoded, at most
     reading_ = QFuture<void>();
     readShare_ = 0;
@@ -146,6 +163,7 @@ void DocumentView::appendRead(const IndexedText& piece) {
 void DocumentView::readUpTo(qsizetype offset) const {
     if (!incoming_ || doc_.size() > offset)
         return;
+    letReadingGo();
     auto* self = const_cast<DocumentView*>(this);
     if (isVisible())
         self->viewport()->repaint(); // the mark says what is waited for

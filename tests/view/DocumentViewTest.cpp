@@ -10,6 +10,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "QtPrinters.h"
@@ -312,6 +313,39 @@ TEST(ViewReading, AViewClosedAsTheLastPieceComesLeavesNoReadingBehind) {
         view = std::make_unique<DocumentView>();
         QCoreApplication::sendPostedEvents();
     }
+}
+
+// The rest is read once the head is on screen, not while the program starts and paints it;
+// what needs the text, or a moment out of sight, starts the reading all the same.
+TEST(ViewReading, TheRestIsReadOnceTheHeadIsPaintedOrNeeded) {
+    std::atomic<int> started = 0;
+    const DocumentView::ReadRest rest = [&started](const DocumentView::More& more,
+                                                   const DocumentView::Spare&) {
+        ++started;
+        return more(IndexedText(QStringLiteral("尾")), 1);
+    };
+    const IndexedText head(QStringLiteral("头\n"));
+    DocumentView shown;
+    shown.resize(200, 100);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    shown.setText(head, rest, 3);
+    QThread::msleep(50); // a reading started at once would have begun
+    EXPECT_EQ(started, 0);
+    shown.viewport()->repaint();
+    QTRY_COMPARE(started.load(), 1);
+    QTRY_VERIFY(!shown.loading());
+    EXPECT_EQ(shown.text(), QStringLiteral("头\n尾"));
+
+    DocumentView needed; // never shown
+    needed.setText(head, rest, 3);
+    EXPECT_EQ(needed.text(), QStringLiteral("头\n尾"));
+    EXPECT_EQ(started, 2);
+
+    DocumentView unseen;
+    unseen.setText(head, rest, 3);
+    QTRY_VERIFY(!unseen.loading());
+    EXPECT_EQ(started, 3);
 }
 
 TEST_F(ViewTest, SelectionColourRunsAndTheTextColour) {

@@ -249,7 +249,9 @@ Detection byCodePage(QByteArrayView sample, QByteArrayView whole, bool utf8Too) 
 QByteArray detectionSample(qint64 size, const std::function<QByteArray(qint64, qint64)>& read) {
     if (size <= kWholeScan)
         return read(0, size);
-    QByteArray sample = read(0, kSampleHead);
+    QByteArray sample;
+    sample.reserve(kSampleHead + kSampleWindows * kSampleBytes); // grown once: fresh pages cost
+    sample += read(0, kSampleHead);
     const qint64 step = (size - kSampleHead) / kSampleWindows;
     for (int k = 1; k <= kSampleWindows; ++k) {
         const QByteArray window = read(kSampleHead + step * k - kSampleBytes, kSampleBytes);
