@@ -89,11 +89,13 @@ TEST_F(Documents, LoadingTrimsBlanksShowsThePathAndPutsTheCaretFirst) {
 
 TEST_F(Documents, ALargeNovelReadInTheBackgroundIsTheSameTextAsOneReadWhole) {
     // Blocks of the reading are cut after line feeds: a character cut in two at the end of
-    // a block, an invalid byte before a line feed and blanks at both ends all come through.
+    // a block, an invalid byte before a line feed, a line longer than a block and blanks at
+    // both ends all come through.
     QByteArray bytes = "   " + ansi::encode(QStringLiteral("第一章\r\n"));
     const QByteArray line = ansi::encode(QStringLiteral("　　夜深了，青灯下的书页翻了又翻。\r\n"));
     while (bytes.size() < (9 << 20))
         bytes += (bytes.size() % 7 == 0 ? QByteArray("\x81\n") : QByteArray()) + line;
+    bytes += ansi::encode(QString(3 << 20, QChar(0x5B57))) + line + line;
     bytes += ansi::encode(QStringLiteral("完")) + "  ";
     const QString path = book("large.txt", bytes);
     load(path);
