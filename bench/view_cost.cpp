@@ -1,23 +1,120 @@
-// CPU cost of each reading action on a large novel in the document view, painting included:
-// every one must stay instant at any size.
-//   view_cost [MiB]   (runs offscreen; 50 MiB of GB18030 is about 26 million characters)
-#include "shell/Rules.h"
-#include "view/DocumentView.h"
+// CPU cost of each reading action on a large novel, painting included: every one must stay
+// within a frame (16 ms) at any size. First in the document view alone, then in the reader
+// window as the user meets them there (the book opened from its file, keys through the
+// window's own handling, the 目录 list, editing turned on in the settings): key to repaint.
+//   view_cost [MiB]   (runs offscreen; default 200; 50 MiB of GB18030 is 26 million characters)
 #include "Workload.h"
+#include "app/Lifecycle.h"
+#include "app/Program.h"
+#include "fake/FakePlatform.h"
+#include "reader/ChapterIndex.h"
+#include "reader/Form1.h"
+#include "reader/JumpList.h"
+#include "shell/Rules.h"
+#include "tools/Frmoption.h"
+#include "view/DocumentView.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <functional>
 
-namespace {} // namespace
+namespace {
+
+using Actions = std::vector<std::pair<const char*, std::function<void()>>>;
+
+// Each action, then the events it posted and the repaint they ask for: processor and wall time.
+void measure(const Actions& actions) {
+    for (const auto& [name, action] : actions) {
+        const double cpu = bench::cpuMilliseconds();
+        const double wall = bench::wallMilliseconds([&] {
+            action();
+            QApplication::processEvents();
+        });
+        std::printf("  %-40s %7.2f ms CPU %7.2f ms wall%s\n", name, bench::cpuMilliseconds() - cpu,
+                    wall, wall > 16 ? "   over a frame" : "");
+    }
+}
+
+int inTheReader(double mib) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("novel.txt"));
+    if (!bench::writeNovel(path, mib))
+        return 1;
+    FakePlatform fake;
+    Program program(fake.platform, dir.path());
+    Form1& f = program.form1();
+    lifecycle::Load(program, path);
+    f.resize(800, 600);
+    f.activateWindow();
+    if (!QTest::qWaitForWindowActive(&f))
+        return 1;
+    DocumentView* view = f.activeView();
+    view->setFocus();
+    view->text(); // the whole book read
+    QApplication::processEvents();
+    const auto key = [&](QWidget* to, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [=] { QTest::keyClick(to, k, m); };
+    };
+    JumpList& chapters = f.chapterListWindow();
+    std::printf("in the reader window, %.0f MiB GB18030 novel of %d characters, %lld chapters:\n",
+                mib, view->length(), static_cast<long long>(f.Chapters->of(view).size()));
+    measure({
+        {"page down", key(view, Qt::Key_PageDown)},
+        {"ctrl+end", key(view, Qt::Key_End, Qt::ControlModifier)},
+        {"ctrl+home", key(view, Qt::Key_Home, Qt::ControlModifier)},
+        {"scroll bar to 63%",
+         [&] {
+             QScrollBar* bar = view->verticalScrollBar();
+             bar->setValue(int(bar->maximum() * 0.63));
+         }},
+        {"next chapter (ctrl+pgdn)", key(view, Qt::Key_PageDown, Qt::ControlModifier)},
+        {"目录 (ctrl+t)", key(view, Qt::Key_T, Qt::ControlModifier)},
+        {"a chapter chosen in 目录 (down, enter)",
+         [&] {
+             QTest::keyClick(chapters.Filter, Qt::Key_Down);
+             QTest::keyClick(chapters.Filter, Qt::Key_Return);
+         }},
+        {"目录 again", key(view, Qt::Key_T, Qt::ControlModifier)},
+        {"目录 closed (escape)", key(chapters.Filter, Qt::Key_Escape)},
+        {"editing turned on in 设置", [&] { program.frmoption().Check1->setChecked(true); }},
+        {"typing a character (first there)", key(view, Qt::Key_A)},
+        {"typing the next character", key(view, Qt::Key_B)},
+        {"a line break", key(view, Qt::Key_Return)},
+        {"backspace", key(view, Qt::Key_Backspace)},
+        {"undo (撤销)", [&] { f.Undo->trigger(); }},
+        {"a character near the end (ctrl+end, x)",
+         [&] {
+             QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+             QTest::keyClick(view, Qt::Key_X);
+         }},
+        {"a character near the start (ctrl+home, x)",
+         [&] {
+             QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+             QTest::keyClick(view, Qt::Key_X);
+         }},
+        {"next chapter after the edits", key(view, Qt::Key_PageDown, Qt::ControlModifier)},
+        {"目录 after the edits", key(view, Qt::Key_T, Qt::ControlModifier)},
+    });
+    chapters.hide();
+    program.form1().Text1->setText({}); // no question about the changes at the end
+    program.form1().text12->setText({});
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const double mib = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 50;
+    const double mib = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 200;
     QString text = bench::novel(qsizetype(mib * 1024 * 1024 / 2));
     const qsizetype size = text.size();
 
@@ -35,6 +132,7 @@ int main(int argc, char** argv) {
     std::printf("%.0f MiB novel, %lld characters; setting the text %.1f ms\n", mib,
                 static_cast<long long>(size), bench::cpuMilliseconds() - start);
 
+    std::printf("in the view alone:\n");
     const std::pair<const char*, std::function<void()>> actions[] = {
         {"page down", [&] { QTest::keyClick(&view, Qt::Key_PageDown); }},
         {"page up", [&] { QTest::keyClick(&view, Qt::Key_PageUp); }},
@@ -72,7 +170,8 @@ int main(int argc, char** argv) {
         start = bench::cpuMilliseconds();
         action();
         view.viewport()->repaint();
-        std::printf("%-34s %7.2f ms CPU\n", name, bench::cpuMilliseconds() - start);
+        std::printf("  %-34s %7.2f ms CPU\n", name, bench::cpuMilliseconds() - start);
     }
-    return 0;
+    view.setText(QString());
+    return inTheReader(mib);
 }

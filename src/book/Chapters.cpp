@@ -250,6 +250,19 @@ QList<Chapter> find(QStringView text, const QRegularExpression& rule) {
     });
 }
 
+void followEdit(QList<Chapter>& list, int from, int oldTo, int delta,
+                const QList<Chapter>& found) {
+    const auto byOffset = [](const Chapter& c, int offset) { return c.offset < offset; };
+    const auto first = std::lower_bound(list.begin(), list.end(), from, byOffset);
+    const auto last = std::lower_bound(first, list.end(), oldTo, byOffset);
+    for (auto after = last; after != list.end(); ++after)
+        after->offset += delta;
+    const qsizetype at = first - list.begin();
+    list.remove(at, last - first);
+    for (qsizetype i = 0; i < found.size(); ++i)
+        list.insert(at + i, found[i]);
+}
+
 int indexAt(const QList<Chapter>& list, int offset) {
     const auto after = std::upper_bound(list.cbegin(), list.cend(), offset,
                                         [](int o, const Chapter& c) { return o < c.offset; });

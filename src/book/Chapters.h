@@ -27,4 +27,10 @@ QList<Chapter> find(QStringView text, const QRegularExpression& rule);
 // The chapter the offset lies in; -1 before the first heading or with none.
 int indexAt(const QList<Chapter>& list, int offset);
 
+// After an edit that made the text from `from` on `delta` characters longer (shorter when
+// negative) and changed nothing before `from` nor from `oldTo` on (offsets before the edit):
+// the headings in [from, oldTo) give way to `found` (offsets after the edit, within the
+// lines the edit touched), and those after move by `delta`.
+void followEdit(QList<Chapter>& list, int from, int oldTo, int delta, const QList<Chapter>& found);
+
 } // namespace chapters

@@ -1,4 +1,4 @@
-// The chapter headings of each view's document, found once and found again after a change.
+// The chapter headings of each view's document, found once, followed through edits.
 #pragma once
 
 #include "book/Chapters.h"
@@ -9,8 +9,10 @@
 
 class DocumentView;
 
-// The headings of the document a view shows, found once per text and rule: a view's change,
-// or another rule, makes them be found again the next time they are asked for.
+// The headings of the document a view shows, found once per text and rule: an edit finds them
+// again in the lines it touched alone (the whole book read again for each typed character was
+// a stall of its own at every key in a large novel); another text or rule makes them be found
+// again the next time they are asked for.
 class ChapterIndex final : public QObject {
     Q_OBJECT
   public:
@@ -24,8 +26,11 @@ class ChapterIndex final : public QObject {
     static QList<chapters::Chapter> headings(QStringView text, const QString& rule);
 
   private:
+    void followEdit(DocumentView* view, qsizetype at, qsizetype removed, qsizetype inserted);
+
     std::function<QString()> rule_;
     const DocumentView* indexed_ = nullptr;
+    bool followed_ = false; // the change now told of was an edit the headings followed
     QString indexedRule_;
     QList<chapters::Chapter> list_;
 };

@@ -46,6 +46,8 @@ class DocumentView : public QAbstractScrollArea {
     void setText(IndexedText head, ReadRest readRest, qsizetype size);
     bool loading() const { return bool(incoming_); }
     int length() const; // of text(), without building it
+    // Characters of the text read so far, without building it whole.
+    QString mid(int from, int length) const { return doc_.mid(from, length); }
     // Changes with every change of the text, and never comes back: the same revision is the
     // same text.
     quint64 revision() const { return revision_; }

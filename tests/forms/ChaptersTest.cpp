@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <functional>
+
 #include "WriteLimit.h"
 
 namespace {
@@ -98,6 +100,48 @@ TEST_F(Chapters, AnEditedTextIsSearchedAgain) {
     f().chapterList->trigger();
     EXPECT_EQ(f().chapterListWindow().List->count(), 0);
     EXPECT_TRUE(f().chapterListWindow().Empty->isVisibleTo(&f().chapterListWindow()));
+}
+
+// Each edit finds the headings again in the lines it touched alone: the list it keeps is the
+// one a search of the whole edited text gives, through headings typed, cut, split and joined.
+TEST_F(Chapters, EditsAreFollowedAsASearchOfTheWholeTextFindsThem) {
+    DocumentView* view = f().Text1;
+    const auto listed = [](const QList<chapters::Chapter>& list) {
+        QStringList lines;
+        for (const chapters::Chapter& c : list)
+            lines.append(QString::number(c.offset) + u' ' + c.title);
+        return lines;
+    };
+    ASSERT_EQ(f().Chapters->of(view).size(), 3);
+    const int second = offsetOf("第二章");
+    const int third = offsetOf("第三章");
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"a heading typed at a line's start",
+         [&] { view->replaceRange(third - 40, 0, QStringLiteral("第九章 插曲\r\n")); }},
+        {"a character typed in a heading",
+         [&] { view->replaceRange(second + 3, 0, QStringLiteral("初")); }},
+        {"a heading's line end cut, joining the next line",
+         [&] { view->replaceRange(int(view->text().indexOf(u'\r', second)), 2, {}); }},
+        {"a line end split by a character",
+         [&] { view->replaceRange(int(view->text().indexOf(u'\n', 3)), 0, QStringLiteral("第")); }},
+        {"the first heading cut whole",
+         [&] { view->replaceRange(offsetOf("第一章"), 8, {}); }},
+        {"a heading typed at the very start", [&] { view->replaceRange(0, 0, QStringLiteral("楔子\n")); }},
+        {"a heading at the very end, no line end after it",
+         [&] { view->replaceRange(view->length(), 0, QStringLiteral("\r\n尾声")); }},
+        {"undo", [&] { view->undo(); }},
+        {"a paste of many lines over two headings",
+         [&] { view->replaceRange(second - 5, third - second + 10, novel().left(400)); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        edit();
+        EXPECT_EQ(listed(f().Chapters->of(view)),
+                  listed(ChapterIndex::headings(view->text(), QString())))
+            << what;
+    }
 }
 
 TEST_F(Chapters, BookmarksKeepChapterAndLineAndJumpBack) {
