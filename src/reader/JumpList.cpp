@@ -10,12 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kOffsetRole = Qt::UserRole;
-constexpr int kIndexRole = Qt::UserRole + 1;
-
-} // namespace
+#include <utility>
 
 JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowCloseButtonHint) {
@@ -50,7 +45,7 @@ JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
     connect(Go, &QPushButton::clicked, this, &JumpList::choose);
     connect(Remove, &QPushButton::clicked, this, [this] {
         if (const QListWidgetItem* item = List->currentItem(); item && !item->isHidden())
-            emit removeRequested(item->data(kIndexRole).toInt());
+            emit removeRequested(List->row(item));
     });
     Filter->installEventFilter(this);
 }
@@ -62,25 +57,39 @@ QPushButton* JumpList::addButton(const QString& caption) {
 }
 
 void JumpList::setEntries(const QList<Entry>& entries, int current, const QString& emptyText) {
-    List->clear();
-    // An item made with the list as its parent is looked for in the whole list as it is
-    // made: a book of many chapters took the square of their count. Made first, added after.
-    for (int i = 0; i < entries.size(); ++i) {
-        auto* item = new QListWidgetItem(entries[i].text);
-        item->setData(kOffsetRole, entries[i].offset);
-        item->setData(kIndexRole, i);
-        List->addItem(item);
+    // The same entries again (the list opened once more) keep their rows: tens of thousands of
+    // chapters took about 100 ms to fill.
+    if (entries != entries_ || List->count() != entries.size()) {
+        entries_ = entries;
+        marked_ = -1;
+        QStringList titles;
+        titles.reserve(entries.size());
+        for (const Entry& entry : entries)
+            titles.append(entry.text);
+        List->clear();
+        List->addItems(titles); // all at once: one by one, the view took in each
     }
-    if (QListWidgetItem* item = List->item(current)) {
-        QFont bold = item->font();
-        bold.setBold(true);
-        item->setFont(bold);
-        List->setCurrentItem(item);
-    }
+    markCurrent(current);
     Empty->setText(emptyText);
     applyFilter(Filter->text());
     if (List->currentItem())
         List->scrollToItem(List->currentItem(), QAbstractItemView::PositionAtCenter);
+}
+
+void JumpList::markCurrent(int current) {
+    const auto setBold = [this](int row, bool bold) {
+        if (QListWidgetItem* item = List->item(row)) {
+            QFont font = item->font();
+            font.setBold(bold);
+            item->setFont(font);
+        }
+    };
+    setBold(std::exchange(marked_, -1), false);
+    if (QListWidgetItem* item = List->item(current)) {
+        setBold(current, true);
+        marked_ = current;
+        List->setCurrentItem(item);
+    }
 }
 
 int JumpList::visibleCount() const {
@@ -92,8 +101,12 @@ int JumpList::visibleCount() const {
 
 void JumpList::applyFilter(const QString& text) {
     const QString wanted = text.trimmed();
-    for (int i = 0; i < List->count(); ++i)
-        List->item(i)->setHidden(!List->item(i)->text().contains(wanted, Qt::CaseInsensitive));
+    for (int i = 0; i < List->count(); ++i) {
+        QListWidgetItem* item = List->item(i);
+        const bool hidden = !item->text().contains(wanted, Qt::CaseInsensitive);
+        if (item->isHidden() != hidden) // each change lays the list out anew
+            item->setHidden(hidden);
+    }
     const QListWidgetItem* current = List->currentItem();
     if (!current || current->isHidden()) {
         for (int i = 0; i < List->count(); ++i)
@@ -111,7 +124,7 @@ void JumpList::choose() {
     const QListWidgetItem* item = List->currentItem();
     if (!item || item->isHidden())
         return;
-    const int offset = item->data(kOffsetRole).toInt();
+    const int offset = entries_[List->row(item)].offset;
     hide();
     emit chosen(offset);
 }

@@ -18,6 +18,7 @@ class JumpList final : public QDialog {
     struct Entry {
         QString text;
         int offset = 0;
+        bool operator==(const Entry&) const = default;
     };
 
     // With `removable`, a button takes the chosen entry off the list.
@@ -43,7 +44,11 @@ class JumpList final : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void markCurrent(int current);
+
     QHBoxLayout* buttons_;
+    QList<Entry> entries_; // the list's rows, in order
+    int marked_ = -1;      // the row shown bold: the reader's own place
     void applyFilter(const QString& text);
     void choose();
 };

@@ -92,6 +92,23 @@ TEST_F(Chapters, TheListFiltersHighlightsTheCurrentOneAndJumps) {
     EXPECT_EQ(caret(), offsetOf("第三章"));
 }
 
+// Opened again on the same chapters, the list keeps its rows and marks the new place only.
+TEST_F(Chapters, TheListOpenedAgainMarksOnlyTheNewPlace) {
+    f().Text1->setSelStart(offsetOf("第二章") + 10);
+    f().chapterList->trigger();
+    JumpList& list = f().chapterListWindow();
+    list.hide();
+    f().Text1->setSelStart(offsetOf("第三章") + 10);
+    f().chapterList->trigger();
+    ASSERT_EQ(list.List->count(), 3);
+    EXPECT_EQ(list.List->currentRow(), 2);
+    EXPECT_TRUE(list.List->item(2)->font().bold());
+    EXPECT_FALSE(list.List->item(1)->font().bold());
+    list.List->setCurrentRow(0);
+    list.Go->click();
+    EXPECT_EQ(caret(), offsetOf("第一章"));
+}
+
 TEST_F(Chapters, AnEditedTextIsSearchedAgain) {
     f().Text1->setText(QStringLiteral("楔子\r\n正文\r\n第一章\r\n"));
     f().chapterList->trigger();
