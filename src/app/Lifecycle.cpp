@@ -27,6 +27,7 @@
 #include "shell/Rules.h"
 #include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
+#include "shell/ExtraSettings.h"
 #include "view/DocumentView.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace lifecycle {
 
@@ -65,6 +67,17 @@ QString absolutePath(const QString& path) {
 QString commandLineDocument(const QString& commandLine) {
     const QString document = rules::trimBlanks(withoutOuterQuotes(commandLine));
     return document.isEmpty() ? QString() : absolutePath(document);
+}
+
+ReadAhead readAhead(const QString& document, const QString& settingsFolder) {
+    // A pipe or a device named would block the reading: those are refused, as before, by the
+    // loader itself.
+    if (document.isEmpty() || !document_text::whyNotReadable(document).isEmpty())
+        return std::nullopt;
+    const ExtraSettings extra(settingsFolder + fs::kSeparator + ExtraSettings::kFileName);
+    const std::optional<codec::Encoding> chosen = document_file::chosenEncoding(extra, document);
+    return QtConcurrent::run(
+        [document, chosen] { return document_text::readStart(document, chosen); });
 }
 
 namespace {
@@ -121,7 +134,7 @@ void closeDown(Program& program, bool canAsk) {
 
 } // namespace
 
-void Load(Program& program, const QString& commandLine) {
+void Load(Program& program, const QString& commandLine, ReadAhead ahead) {
     Module1& m = program.m;
     Form1& f = program.form1();
 
@@ -172,7 +185,7 @@ void Load(Program& program, const QString& commandLine) {
     // Not through CurrentFile: the loader would take it for a document being left and note
     // the empty view's caret over the one the history holds for this very book.
     if (const QString named = commandLineDocument(commandLine); !named.isEmpty())
-        loader::LoadDocument(f, named);
+        loader::LoadDocument(f, named, ahead ? std::optional(ahead->result()) : std::nullopt);
 
     f.setWindowIcon(f.Image1);
     f.setWindowTitle(m.AppCaption);

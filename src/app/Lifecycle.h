@@ -1,8 +1,13 @@
 // Start-up and shut-down of the reader, and the document a command line names.
 #pragma once
 
+#include "reader/DocumentText.h"
+
+#include <QFuture>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class Program;
 
@@ -20,8 +25,14 @@ QString commandLineText(QStringList arguments);
 // running reader, so that both open the same.
 QString commandLineDocument(const QString& commandLine);
 
-// Builds the run-time state and shows Form1, opening the document the command line names.
-void Load(Program& program, const QString& commandLine);
+// The start of the document a command line names, read and its encoding found on another
+// thread while the windows are made (none for no document, or one that cannot be read).
+using ReadAhead = std::optional<QFuture<document_text::FileStart>>;
+ReadAhead readAhead(const QString& document, const QString& settingsFolder);
+
+// Builds the run-time state and shows Form1, opening the document the command line names
+// (with its start read ahead, when given).
+void Load(Program& program, const QString& commandLine, ReadAhead ahead = std::nullopt);
 
 // Offers to save a modified document, saves settings and history and closes every window.
 // False when the user kept the program running (Cancel, or the save failed).

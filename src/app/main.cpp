@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 int main(int argc, char* argv[]) {
     memory::giveBackLargeBlocks();
     // Other programs' title bars are X11 windows: on a Wayland session take XWayland; where
@@ -36,12 +38,15 @@ int main(int argc, char* argv[]) {
         return 0; // the running reader took the document
     }
 
+    // The book's start is read on another thread while the windows are made.
+    lifecycle::ReadAhead ahead =
+        lifecycle::readAhead(lifecycle::commandLineDocument(commandLine), folders.settings);
     NativePlatform native;
     Program program(native.get(), folders);
     // exit(), not quit(): a Quit event is the session manager's, which means ending().
     QObject::connect(&program.form1(), &Form1::unloaded, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&instance, &SingleInstance::received, &program.form1(),
                      &Form1::openHandedOver);
-    lifecycle::Load(program, commandLine);
+    lifecycle::Load(program, commandLine, std::move(ahead));
     return app.exec();
 }

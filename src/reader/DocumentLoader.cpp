@@ -64,7 +64,8 @@ bool Refused(Form1& form1, const QString& path) {
     return true;
 }
 
-bool LoadDocument(Form1& f, const QString& path) {
+bool LoadDocument(Form1& f, const QString& path,
+                  std::optional<document_text::FileStart> readAhead) {
     Module1& m = f.shared.m;
     // Opened anyway, a file read short would be saved back short, and a missing path would
     // become the name the changed text on screen is saved under.
@@ -76,7 +77,7 @@ bool LoadDocument(Form1& f, const QString& path) {
         return document_text::readStart(path,
                                         document_file::chosenEncoding(f.shared.extra(), path));
     };
-    document_text::FileStart start = readStart();
+    document_text::FileStart start = readAhead ? std::move(*readAhead) : readStart();
     const bool rewritesIt = m.TextDirty && path == m.CurrentFile;
     if (!wantedAsText(f, path, start) || !editing::SaveChangesFirst(f))
         return false;

@@ -1,7 +1,11 @@
 // Opening documents in the reader by path, the Open command and the help text.
 #pragma once
 
+#include "DocumentText.h"
+
 #include <QString>
+
+#include <optional>
 
 class Form1;
 
@@ -14,8 +18,10 @@ inline const QString kResumeCaretKey = QStringLiteral("reader/resumeCaret");
 // Reads the whole file into the view its size calls for and records it in the history.
 // False when the user chose to keep the changed text on screen instead. A file that cannot
 // be read whole (missing, a folder, a FIFO, no permission, a read error) is refused with
-// the reason and changes nothing.
-bool LoadDocument(Form1& form1, const QString& path);
+// the reason and changes nothing. `readAhead`, the file's start read on another thread while
+// the windows were made, is taken instead of reading it again.
+bool LoadDocument(Form1& form1, const QString& path,
+                  std::optional<document_text::FileStart> readAhead = std::nullopt);
 // Says why `path` cannot be opened ("读取出错" when the reason is gone by now).
 void SayUnreadable(Form1& form1, const QString& path);
 // SayUnreadable and true when `path` cannot be opened; false, saying nothing, when it can.

@@ -90,14 +90,22 @@ TEST_F(Lifecycle, CommandLineTakesAnyPathWithoutItsOuterQuotes) {
         {QStringLiteral("\"a.txt\""), a, false},
         {QStringLiteral("gone.txt"), QString(), true},
     };
-    for (const auto& c : cases) {
-        restart();
-        fake.dialogs.messages.clear();
-        lifecycle::Load(*program, c.commandLine);
-        EXPECT_EQ(program->m.CurrentFile, c.currentFile) << c.commandLine.toStdString();
-        EXPECT_EQ(fake.dialogs.messages.size(), c.reported ? 1 : 0) << c.commandLine.toStdString();
-        EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption);
-    }
+    // Read where it is opened, and read ahead while the windows are made, as the program does.
+    for (const bool ahead : {false, true})
+        for (const auto& c : cases) {
+            restart();
+            fake.dialogs.messages.clear();
+            lifecycle::Load(*program, c.commandLine,
+                            ahead ? lifecycle::readAhead(
+                                        lifecycle::commandLineDocument(c.commandLine), dir.path())
+                                  : std::nullopt);
+            const std::string seen = c.commandLine.toStdString() + (ahead ? " read ahead" : "");
+            EXPECT_EQ(program->m.CurrentFile, c.currentFile) << seen;
+            EXPECT_EQ(fake.dialogs.messages.size(), c.reported ? 1 : 0) << seen;
+            EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption);
+            if (!c.currentFile.isEmpty())
+                EXPECT_EQ(f().activeView()->text(), c.currentFile == a ? "a" : "A") << seen;
+        }
     QDir::setCurrent(previous);
     EXPECT_EQ(lifecycle::commandLineText({QStringLiteral("/a b.txt"), QStringLiteral("x")}),
               QStringLiteral("/a b.txt x"));
