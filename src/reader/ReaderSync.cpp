@@ -62,10 +62,8 @@ ReaderSync::ReaderSync(Form1& form1)
     connect(this, &ReaderSync::fetching, this, &ReaderSync::showNotice);
     watch_.setInterval(100); // a string compared: the synced place follows the opening closely
     connect(&watch_, &QTimer::timeout, this, &ReaderSync::watch);
-    watch_.start();
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &ReaderSync::askAgain);
-    poll_.start();
     form1.installEventFilter(this);
 
     const QString url = shared_.extra().value(kUrlKey).toString();
@@ -98,6 +96,13 @@ void ReaderSync::configure(const QString& password) {
                         !folder.isEmpty() &&
                             shared_.extra().value(kPlainAgreedKey).toString() == folder.toString()});
     showNotice();
+    // With sync off nothing wakes the reader for it.
+    for (QTimer* timer : {&watch_, &poll_}) {
+        if (engine_.on())
+            timer->start();
+        else
+            timer->stop();
+    }
     watch(); // a book opened while sync was off is known from now on
     if (!book_.isEmpty())
         engine_.fetch(book_);
