@@ -68,7 +68,7 @@ ShownDocument::ShownDocument(ExtraSettings& settings, std::function<DocumentView
     : QObject(parent), settings_(settings), view_(std::move(view)), book_(std::move(book)),
       unsaved_(std::move(unsaved)), unchanged_(std::move(unchanged)) {}
 
-void ShownDocument::setText(DocumentView* view, const std::function<void()>& set) {
+void ShownDocument::setText(const std::function<void()>& set) {
     settingText_ = true;
     set();
     settingText_ = false;
@@ -210,7 +210,7 @@ void ShownDocument::show() {
         original = std::make_shared<const QString>(
             file.sliced(ends.leadingBlanks, file.size() - ends.leadingBlanks - ends.trailingBlanks));
         if (!options.any()) {
-            setText(view, [&] { view->setText(*original); });
+            setText([&] { view->setText(*original); });
             view->setFileEnds(ends);
             view->showAtTop(int(place));
             emit changed();
@@ -269,7 +269,7 @@ void ShownDocument::takeHead(const std::shared_ptr<Making>& making) {
     auto map = std::make_shared<GrowingMap>();
     map->map = std::move(making->headMap);
     const std::shared_ptr<const QString> original = making->original;
-    setText(view, [&] {
+    setText([&] {
         if (making->headEnd >= original->size()) {
             view->setText(making->head);
         } else {

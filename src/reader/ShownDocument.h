@@ -66,7 +66,7 @@ class ShownDocument final : public QObject {
     bool refusedOverUnsavedChanges();
     void textSet(DocumentView* view);
     void takeHead(const std::shared_ptr<Making>& making);
-    void setText(DocumentView* view, const std::function<void()>& set);
+    void setText(const std::function<void()>& set);
 
     ExtraSettings& settings_;
     std::function<DocumentView*()> view_;

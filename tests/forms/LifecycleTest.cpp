@@ -194,8 +194,9 @@ TEST_F(Lifecycle, YesOnAnUntitledTextAsksForItsName) {
         EXPECT_EQ(readFile("named.txt"),
                   named ? QByteArray("\xB8\xC4\xB9\xFD\xB5\xC4\xCE\xC4\xD7\xD6\r\n")
                         : QByteArray());
-        if (!named)
+        if (!named) {
             EXPECT_EQ(f().Text1->text(), QStringLiteral("改过的文字"));
+        }
     }
 }
 
