@@ -55,9 +55,11 @@ int main(int argc, char** argv) {
                     static_cast<long long>(wall.elapsed()), f.text12->selStart(),
                     f.text12->length());
         wall.start();
-        QTest::qWaitFor([&] { return find.Count->text().startsWith(u'共'); }, 60000);
-        std::printf("   results list complete (%s) after a further %lld ms wall\n",
-                    qPrintable(find.Count->text()), static_cast<long long>(wall.elapsed()));
+        const bool complete =
+            QTest::qWaitFor([&] { return find.Count->text().startsWith(u'共'); }, 60000);
+        std::printf("   results list %s (%s) after a further %lld ms wall\n",
+                    complete ? "complete" : "NOT complete", qPrintable(find.Count->text()),
+                    static_cast<long long>(wall.elapsed()));
     }
     return 0;
 }

@@ -103,8 +103,9 @@ TEST_F(Lifecycle, CommandLineTakesAnyPathWithoutItsOuterQuotes) {
             EXPECT_EQ(program->m.CurrentFile, c.currentFile) << seen;
             EXPECT_EQ(fake.dialogs.messages.size(), c.reported ? 1 : 0) << seen;
             EXPECT_EQ(f().windowTitle(), lifecycle::kAppCaption);
-            if (!c.currentFile.isEmpty())
+            if (!c.currentFile.isEmpty()) {
                 EXPECT_EQ(f().activeView()->text(), c.currentFile == a ? "a" : "A") << seen;
+            }
         }
     QDir::setCurrent(previous);
     EXPECT_EQ(lifecycle::commandLineText({QStringLiteral("/a b.txt"), QStringLiteral("x")}),
