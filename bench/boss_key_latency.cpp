@@ -3,8 +3,9 @@
 //   boss_key_latency BAR TARGET OWN_TITLE [ROUNDS]
 // BAR is the reader's bar, TARGET the window showing the steps, OWN_TITLE its own title.
 // Each round hides (measured) and brings back (not measured) with Ctrl+Alt+Z.
+#include "XKeys.h"
+
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,28 +53,9 @@ bool mapped(xcb_window_t w) {
     return viewable;
 }
 
-xcb_keycode_t keycode(xcb_keysym_t sym) {
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
-        c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
-    xcb_keycode_t found = 0;
-    for (int i = 0; i < count * map->keysyms_per_keycode && !found; ++i)
-        if (syms[i] == sym)
-            found = setup->min_keycode + i / map->keysyms_per_keycode;
-    std::free(map);
-    return found;
-}
-
 void pressBossKey() {
-    const xcb_keycode_t keys[] = {keycode(0xffe3 /* Control_L */), keycode(0xffe9 /* Alt_L */),
-                                  keycode('z')};
-    for (xcb_keycode_t k : keys)
-        xcb_test_fake_input(c, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    for (int i = 2; i >= 0; --i)
-        xcb_test_fake_input(c, XCB_KEY_RELEASE, keys[i], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
+    xkeys::pressChord(c, {xkeys::keycode(c, 0xffe3 /* Control_L */),
+                          xkeys::keycode(c, 0xffe9 /* Alt_L */), xkeys::keycode(c, 'z')});
 }
 
 // Waits, reading events as they come, until `done` holds; false after five seconds.

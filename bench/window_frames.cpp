@@ -5,9 +5,10 @@
 // the last one kept by more than a caret, and a line "N MS" in DIR/index for each (MS: epoch
 // milliseconds, as `date +%s%N` counts); a pressed key is the line "key MS". Runs until killed
 // or the window goes. X tells each change (DAMAGE on the root), so nothing is polled.
+#include "XKeys.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -83,20 +84,6 @@ xcb_window_t waitForWindowOf(uint32_t pid) {
     }
 }
 
-xcb_keycode_t keycode(xcb_keysym_t sym) {
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
-        c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
-    xcb_keycode_t found = 0;
-    for (int i = 0; i < count * map->keysyms_per_keycode && !found; ++i)
-        if (syms[i] == sym)
-            found = setup->min_keycode + i / map->keysyms_per_keycode;
-    std::free(map);
-    return found;
-}
-
 // Presses a chord such as "ctrl+End" through XTEST, as a user's keyboard does.
 bool pressChord(const std::string& chord) {
     static const struct { const char* name; xcb_keysym_t sym; } names[] = {
@@ -110,7 +97,7 @@ bool pressChord(const std::string& chord) {
         xcb_keycode_t k = 0;
         for (const auto& n : names)
             if (part == n.name)
-                k = keycode(n.sym);
+                k = xkeys::keycode(c, n.sym);
         if (!k)
             return false;
         keys.push_back(k);
@@ -118,11 +105,7 @@ bool pressChord(const std::string& chord) {
             break;
         from = plus + 1;
     }
-    for (xcb_keycode_t k : keys)
-        xcb_test_fake_input(c, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    for (auto k = keys.rbegin(); k != keys.rend(); ++k)
-        xcb_test_fake_input(c, XCB_KEY_RELEASE, *k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
+    xkeys::pressChord(c, keys);
     return true;
 }
 

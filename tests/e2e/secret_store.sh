@@ -7,16 +7,9 @@
 # start asks again.
 source "$(dirname "$0")/lib.sh"
 probe="$3"
-
-webdav="$(dirname "$0")/../webdav/webdav-server.sh"
+source "$(dirname "$0")/webdav.sh"
 server="$work/server"
-mkdir -p "$server"
-chmod a+x "$work" # Apache, run by root, serves as another user who must reach the folder
-status=0
-bash "$webdav" start "$server" >/dev/null || status=$?
-[ "$status" -eq 77 ] && { echo "SKIP: apache2 is not installed"; exit 77; }
-[ "$status" -eq 0 ] || fail "the WebDAV server did not start: $(cat "$server/error.log")"
-trap 'bash "$webdav" stop "$server"; cleanup' EXIT
+start_webdav "$server"
 command -v gnome-keyring-daemon >/dev/null || { echo "SKIP: gnome-keyring is not installed"; exit 77; }
 dav="http://127.0.0.1:$(cat "$server/port")/dav/"
 key="reader@$dav"

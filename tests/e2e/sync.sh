@@ -6,16 +6,9 @@
 # kept on the server, a third machine without the book finds it on its start page and opens it
 # with a key: the file fetched is the office's, and the text on screen is the novel.
 source "$(dirname "$0")/lib.sh"
-
-webdav="$(dirname "$0")/../webdav/webdav-server.sh"
+source "$(dirname "$0")/webdav.sh"
 server="$work/server"
-mkdir -p "$server"
-chmod a+x "$work" # Apache, run by root, serves as another user who must reach the folder
-status=0
-bash "$webdav" start "$server" >/dev/null || status=$?
-[ "$status" -eq 77 ] && { echo "SKIP: apache2 is not installed"; exit 77; }
-[ "$status" -eq 0 ] || fail "the WebDAV server did not start: $(cat "$server/error.log")"
-trap 'bash "$webdav" stop "$server"; cleanup' EXIT
+start_webdav "$server"
 url="http://127.0.0.1:$(cat "$server/port")/open/"
 places="$server/open/qingdengge/places"
 

@@ -4,16 +4,9 @@
 # in words the user can select and copy; the right account, taken with "确定", is kept in
 # qingdengge.ini without its password.
 source "$(dirname "$0")/lib.sh"
-
-webdav="$(dirname "$0")/../webdav/webdav-server.sh"
-chmod a+x "$work" # Apache, run by root, serves as another user who must reach the folder
-mkdir -p "$work/plain" "$work/tls"
-status=0
-bash "$webdav" start "$work/plain" >/dev/null || status=$?
-[ "$status" -eq 77 ] && { echo "SKIP: apache2 is not installed"; exit 77; }
-[ "$status" -eq 0 ] || fail "the WebDAV server did not start: $(cat "$work/plain/error.log")"
-trap 'bash "$webdav" stop "$work/plain"; bash "$webdav" stop "$work/tls"; cleanup' EXIT
-bash "$webdav" start "$work/tls" tls >/dev/null || fail "the HTTPS server did not start: $(cat "$work/tls/error.log")"
+source "$(dirname "$0")/webdav.sh"
+start_webdav "$work/plain"
+start_webdav "$work/tls" tls
 dav="http://127.0.0.1:$(cat "$work/plain/port")/dav/"
 tls="https://127.0.0.1:$(cat "$work/tls/port")/dav/"
 
