@@ -3,7 +3,7 @@
 //   boss_key_latency BAR TARGET OWN_TITLE [ROUNDS]
 // BAR is the reader's bar, TARGET the window showing the steps, OWN_TITLE its own title.
 // Each round hides (measured) and brings back (not measured) with Ctrl+Alt+Z.
-#include "XKeys.h"
+#include "XcbBench.h"
 
 #include <xcb/xcb.h>
 
@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,17 +20,9 @@ using Clock = std::chrono::steady_clock;
 
 xcb_connection_t* c;
 
-xcb_atom_t atom(const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
 // The title as the window manager would show it: _NET_WM_NAME, else WM_NAME.
 std::string title(xcb_window_t w) {
-    for (xcb_atom_t property : {atom("_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+    for (xcb_atom_t property : {xcb_bench::atom(c, "_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
         xcb_get_property_reply_t* r = xcb_get_property_reply(
             c, xcb_get_property(c, 0, w, property, XCB_ATOM_ANY, 0, 4096), nullptr);
         if (r && r->type != XCB_ATOM_NONE) {
@@ -54,8 +45,9 @@ bool mapped(xcb_window_t w) {
 }
 
 void pressBossKey() {
-    xkeys::pressChord(c, {xkeys::keycode(c, 0xffe3 /* Control_L */),
-                          xkeys::keycode(c, 0xffe9 /* Alt_L */), xkeys::keycode(c, 'z')});
+    xcb_bench::pressChord(c,
+                          {xcb_bench::keycode(c, 0xffe3 /* Control_L */),
+                           xcb_bench::keycode(c, 0xffe9 /* Alt_L */), xcb_bench::keycode(c, 'z')});
 }
 
 // Waits, reading events as they come, until `done` holds; false after five seconds.

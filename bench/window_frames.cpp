@@ -5,7 +5,7 @@
 // the last one kept by more than a caret, and a line "N MS" in DIR/index for each (MS: epoch
 // milliseconds, as `date +%s%N` counts); a pressed key is the line "key MS". Runs until killed
 // or the window goes. X tells each change (DAMAGE on the root), so nothing is polled.
-#include "XKeys.h"
+#include "XcbBench.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -31,14 +31,6 @@ long long nowMs() {
         .count();
 }
 
-xcb_atom_t atom(const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
 std::vector<uint32_t> cardinals(xcb_window_t w, xcb_atom_t property) {
     std::vector<uint32_t> values;
     xcb_get_property_reply_t* r = xcb_get_property_reply(
@@ -61,8 +53,8 @@ bool viewable(xcb_window_t w) {
 
 // The first window the window manager lists for the process that is shown.
 xcb_window_t managedWindowOf(uint32_t pid) {
-    const xcb_atom_t wmPid = atom("_NET_WM_PID");
-    for (xcb_window_t w : cardinals(root, atom("_NET_CLIENT_LIST"))) {
+    const xcb_atom_t wmPid = xcb_bench::atom(c, "_NET_WM_PID");
+    for (xcb_window_t w : cardinals(root, xcb_bench::atom(c, "_NET_CLIENT_LIST"))) {
         const std::vector<uint32_t> owner = cardinals(w, wmPid);
         if (!owner.empty() && owner[0] == pid && viewable(w))
             return w;
@@ -97,7 +89,7 @@ bool pressChord(const std::string& chord) {
         xcb_keycode_t k = 0;
         for (const auto& n : names)
             if (part == n.name)
-                k = xkeys::keycode(c, n.sym);
+                k = xcb_bench::keycode(c, n.sym);
         if (!k)
             return false;
         keys.push_back(k);
@@ -105,7 +97,7 @@ bool pressChord(const std::string& chord) {
             break;
         from = plus + 1;
     }
-    xkeys::pressChord(c, keys);
+    xcb_bench::pressChord(c, keys);
     return true;
 }
 

@@ -1,13 +1,23 @@
-// Keys pressed through XTEST, as a user's keyboard presses them, for the benchmarks under X.
+// Small X helpers the benchmarks share: atoms, and keys pressed through XTEST as a user's
+// keyboard presses them.
 #pragma once
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
-namespace xkeys {
+namespace xcb_bench {
+
+inline xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
 
 // The key that gives `sym` on this server's keyboard; 0 where none does.
 inline xcb_keycode_t keycode(xcb_connection_t* c, xcb_keysym_t sym) {
@@ -33,4 +43,4 @@ inline void pressChord(xcb_connection_t* c, const std::vector<xcb_keycode_t>& ke
     xcb_flush(c);
 }
 
-} // namespace xkeys
+} // namespace xcb_bench
