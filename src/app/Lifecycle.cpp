@@ -13,10 +13,10 @@
 #include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
-#include "reader/ReaderSync.h"
 #include "reader/KeptCopy.h"
 #include "reader/PageLook.h"
 #include "reader/PositionKeeper.h"
+#include "reader/ReaderSync.h"
 #include "reader/SafeReadingPanel.h"
 #include "reader/SettingsStore.h"
 #include "reader/StartPage.h"
@@ -24,10 +24,10 @@
 #include "reader/WindowPlace.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
+#include "shell/ExtraSettings.h"
 #include "shell/Rules.h"
 #include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
-#include "shell/ExtraSettings.h"
 #include "view/DocumentView.h"
 
 #include <QAction>
@@ -74,10 +74,11 @@ ReadAhead readAhead(const QString& document, const QString& settingsFolder) {
     // loader itself.
     if (document.isEmpty() || !document_text::whyNotReadable(document).isEmpty())
         return std::nullopt;
-    const ExtraSettings extra(settingsFolder + fs::kSeparator + ExtraSettings::kFileName);
-    const std::optional<codec::Encoding> chosen = document_file::chosenEncoding(extra, document);
-    return QtConcurrent::run(
-        [document, chosen] { return document_text::readStart(document, chosen); });
+    // The encoding chosen for it is looked up there too, off the thread making the windows.
+    return QtConcurrent::run([document, settingsFolder] {
+        const ExtraSettings extra(settingsFolder + fs::kSeparator + ExtraSettings::kFileName);
+        return document_text::readStart(document, document_file::chosenEncoding(extra, document));
+    });
 }
 
 namespace {

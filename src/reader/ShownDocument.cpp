@@ -146,10 +146,7 @@ bool ShownDocument::pressBlankLines() const {
 }
 
 void ShownDocument::setPressBlankLines(bool on) {
-    if (refusedOverUnsavedChanges())
-        return;
-    settings_.setValue(kPressBlankLinesKey, on);
-    show();
+    setSwitch(kPressBlankLinesKey, on);
 }
 
 bool ShownDocument::indent() const {
@@ -157,9 +154,13 @@ bool ShownDocument::indent() const {
 }
 
 void ShownDocument::setIndent(bool on) {
+    setSwitch(kIndentKey, on);
+}
+
+void ShownDocument::setSwitch(const QString& key, bool on) {
     if (refusedOverUnsavedChanges())
         return;
-    settings_.setValue(kIndentKey, on);
+    settings_.setValue(key, on);
     show();
 }
 

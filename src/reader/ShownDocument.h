@@ -64,6 +64,8 @@ class ShownDocument final : public QObject {
     // A display switched on over changes not saved would hide them: it is refused, and the
     // setting stays as it was.
     bool refusedOverUnsavedChanges();
+    // 压缩空行 and 段首缩进: kept for all books, the text made again.
+    void setSwitch(const QString& key, bool on);
     void textSet(DocumentView* view);
     void takeHead(const std::shared_ptr<Making>& making);
     void setText(const std::function<void()>& set);
