@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 
 #include <cstdio>
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         QList<JumpList::Entry> entries;
         entries.reserve(count);
         for (int i = 0; i < count; ++i)
-            entries.append({QStringLiteral("第%1章 夜雨").arg(i + 1), i * 1000});
+            entries.append({i * 1000, QStringLiteral("第%1章 夜雨").arg(i + 1)});
         JumpList list(QStringLiteral("目录"), false, nullptr);
         list.show();
         double start = bench::cpuMilliseconds();

@@ -13,6 +13,7 @@ namespace chapters {
 struct Chapter {
     int offset = 0; // where its line starts in the text
     QString title;  // the line, blanks and full-width blanks trimmed
+    bool operator==(const Chapter&) const = default;
 };
 
 // Whether one line, as it stands in the text, is a heading: a short line of its own whose

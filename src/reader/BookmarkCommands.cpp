@@ -47,7 +47,7 @@ void fill(Form1& form1, JumpList& window) {
     QList<JumpList::Entry> entries;
     const DocumentView& view = *form1.activeView();
     for (const bookmarks::Bookmark& mark : marks) // kept in the book's own text
-        entries.append({entryText(mark), view.shownOffset(mark.offset)});
+        entries.append({view.shownOffset(mark.offset), entryText(mark)});
     window.setEntries(entries, -1, QStringLiteral("这本书还没有书签（Ctrl+D 添加）"));
 }
 

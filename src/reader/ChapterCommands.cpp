@@ -34,12 +34,8 @@ void goTo(const Place& place, int index) {
 
 void ShowList(Form1& f) {
     const Place place = here(f);
-    QList<JumpList::Entry> entries;
-    entries.reserve(place.list.size());
-    for (const chapters::Chapter& c : place.list)
-        entries.append({c.title, c.offset});
     JumpList& window = f.chapterListWindow();
-    window.setEntries(entries, place.index, QStringLiteral("没有找到章节标题"));
+    window.setEntries(place.list, place.index, QStringLiteral("没有找到章节标题"));
     window.show();
     window.raise();
     window.activateWindow();

@@ -1,4 +1,4 @@
-// Filling the jump list, filtering it as the user types, and jumping to the chosen place.
+// Showing the jump list, filtering it as the user types, and jumping to the chosen place.
 #include "JumpList.h"
 
 #include <QCoreApplication>
@@ -6,20 +6,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <utility>
-
 JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowCloseButtonHint) {
+    : QDialog(owner, Qt::Dialog | Qt::WindowCloseButtonHint), model_(new JumpListModel(this)) {
     setWindowTitle(title);
     Filter = new QLineEdit(this);
     Filter->setPlaceholderText(QStringLiteral("筛选"));
     Filter->setClearButtonEnabled(true);
-    List = new QListWidget(this);
+    List = new QListView(this);
     List->setUniformItemSizes(true); // thousands of chapters scroll without measuring each
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setModel(model_);
     Filter->setAccessibleName(QStringLiteral("筛选")); // what a screen reader says for each
     List->setAccessibleName(title);
     Empty = new QLabel(this);
@@ -41,11 +41,11 @@ JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
     resize(360, 480);
 
     connect(Filter, &QLineEdit::textChanged, this, &JumpList::applyFilter);
-    connect(List, &QListWidget::itemActivated, this, &JumpList::choose);
+    connect(List, &QListView::activated, this, &JumpList::choose);
     connect(Go, &QPushButton::clicked, this, &JumpList::choose);
     connect(Remove, &QPushButton::clicked, this, [this] {
-        if (const QListWidgetItem* item = List->currentItem(); item && !item->isHidden())
-            emit removeRequested(List->row(item));
+        if (const int entry = currentEntry(); entry >= 0)
+            emit removeRequested(entry);
     });
     Filter->installEventFilter(this);
 }
@@ -57,74 +57,42 @@ QPushButton* JumpList::addButton(const QString& caption) {
 }
 
 void JumpList::setEntries(const QList<Entry>& entries, int current, const QString& emptyText) {
-    // The same entries again (the list opened once more) keep their rows: tens of thousands of
-    // chapters took about 100 ms to fill.
-    if (entries != entries_ || List->count() != entries.size()) {
-        entries_ = entries;
-        marked_ = -1;
-        QStringList titles;
-        titles.reserve(entries.size());
-        for (const Entry& entry : entries)
-            titles.append(entry.text);
-        List->clear();
-        List->addItems(titles); // all at once: one by one, the view took in each
-    }
-    markCurrent(current);
+    const int kept = currentEntry();
+    model_->setEntries(entries);
+    model_->setMarked(current);
     Empty->setText(emptyText);
-    applyFilter(Filter->text());
-    if (List->currentItem())
-        List->scrollToItem(List->currentItem(), QAbstractItemView::PositionAtCenter);
-}
-
-void JumpList::markCurrent(int current) {
-    const auto setBold = [this](int row, bool bold) {
-        if (QListWidgetItem* item = List->item(row)) {
-            QFont font = item->font();
-            font.setBold(bold);
-            item->setFont(font);
-        }
-    };
-    setBold(std::exchange(marked_, -1), false);
-    if (QListWidgetItem* item = List->item(current)) {
-        setBold(current, true);
-        marked_ = current;
-        List->setCurrentItem(item);
-    }
+    const bool none = entries.isEmpty();
+    List->setVisible(!none);
+    Empty->setVisible(none);
+    setCurrentEntry(current >= 0 ? current : kept);
+    List->scrollTo(List->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 int JumpList::visibleCount() const {
-    int count = 0;
-    for (int i = 0; i < List->count(); ++i)
-        count += List->item(i)->isHidden() ? 0 : 1;
-    return count;
+    return model_->rowCount();
+}
+
+int JumpList::currentEntry() const {
+    return model_->entryAt(List->currentIndex().row());
+}
+
+void JumpList::setCurrentEntry(int entry) {
+    // A place the filter leaves out gives way to the first one shown.
+    const int row = model_->rowOf(entry);
+    List->setCurrentIndex(model_->index(row >= 0 ? row : 0));
 }
 
 void JumpList::applyFilter(const QString& text) {
-    const QString wanted = text.trimmed();
-    for (int i = 0; i < List->count(); ++i) {
-        QListWidgetItem* item = List->item(i);
-        const bool hidden = !item->text().contains(wanted, Qt::CaseInsensitive);
-        if (item->isHidden() != hidden) // each change lays the list out anew
-            item->setHidden(hidden);
-    }
-    const QListWidgetItem* current = List->currentItem();
-    if (!current || current->isHidden()) {
-        for (int i = 0; i < List->count(); ++i)
-            if (!List->item(i)->isHidden()) {
-                List->setCurrentRow(i);
-                break;
-            }
-    }
-    const bool none = List->count() == 0;
-    List->setVisible(!none);
-    Empty->setVisible(none);
+    const int current = currentEntry();
+    model_->setFilter(text);
+    setCurrentEntry(current);
 }
 
 void JumpList::choose() {
-    const QListWidgetItem* item = List->currentItem();
-    if (!item || item->isHidden())
+    const int entry = currentEntry();
+    if (entry < 0)
         return;
-    const int offset = entries_[List->row(item)].offset;
+    const int offset = model_->entries()[entry].offset;
     hide();
     emit chosen(offset);
 }

@@ -1,12 +1,14 @@
 // A filterable list of places in the document, used for chapters and bookmarks.
 #pragma once
 
+#include "JumpListModel.h"
+
 #include <QDialog>
 #include <QList>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QHBoxLayout;
 
@@ -15,26 +17,26 @@ class QHBoxLayout;
 class JumpList final : public QDialog {
     Q_OBJECT
   public:
-    struct Entry {
-        QString text;
-        int offset = 0;
-        bool operator==(const Entry&) const = default;
-    };
+    using Entry = JumpListModel::Entry;
 
     // With `removable`, a button takes the chosen entry off the list.
     JumpList(const QString& title, bool removable, QWidget* owner);
 
     QLineEdit* Filter;
-    QListWidget* List;
+    QListView* List;
     QLabel* Empty;       // shown instead of the list when there are no entries
     QPushButton* Remove; // only in a removable list
     QPushButton* Go;
 
     // A button of the list's own, left of the others.
     QPushButton* addButton(const QString& caption);
-    // Shows the entries with the current one highlighted (-1: none).
+    // Shows the entries with the current one highlighted (-1: none). The list is kept, not
+    // copied: the chapters' own list is shown as it stands.
     void setEntries(const QList<Entry>& entries, int current, const QString& emptyText);
     int visibleCount() const;
+    // The entry of the highlighted row, -1 for none; highlighting one the filter lets through.
+    int currentEntry() const;
+    void setCurrentEntry(int entry);
 
   signals:
     void chosen(int offset);
@@ -44,11 +46,9 @@ class JumpList final : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void markCurrent(int current);
-
-    QHBoxLayout* buttons_;
-    QList<Entry> entries_; // the list's rows, in order
-    int marked_ = -1;      // the row shown bold: the reader's own place
     void applyFilter(const QString& text);
     void choose();
+
+    JumpListModel* model_;
+    QHBoxLayout* buttons_;
 };

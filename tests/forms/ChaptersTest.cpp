@@ -15,7 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -37,6 +37,11 @@ QString novel() {
             text += QStringLiteral("　　他走了很久，山路弯弯，雨一直下。\r\n");
     }
     return text;
+}
+
+// Whether the list paints an entry's row in bold (the reader's own place).
+bool shownBold(const JumpList& list, int entry) {
+    return list.List->model()->index(entry, 0).data(Qt::FontRole).value<QFont>().bold();
 }
 
 class Chapters : public ProgramFixture {
@@ -79,14 +84,14 @@ TEST_F(Chapters, TheListFiltersHighlightsTheCurrentOneAndJumps) {
     JumpList& list = f().chapterListWindow();
     ASSERT_TRUE(list.isVisible());
     EXPECT_EQ(list.windowTitle(), QStringLiteral("目录"));
-    ASSERT_EQ(list.List->count(), 3);
-    EXPECT_EQ(list.List->currentRow(), 1);
-    EXPECT_TRUE(list.List->item(1)->font().bold());
-    EXPECT_FALSE(list.List->item(0)->font().bold());
+    ASSERT_EQ(list.visibleCount(), 3);
+    EXPECT_EQ(list.currentEntry(), 1);
+    EXPECT_TRUE(shownBold(list, 1));
+    EXPECT_FALSE(shownBold(list, 0));
 
     list.Filter->insert(QStringLiteral("归")); // as an input method commits it
     EXPECT_EQ(list.visibleCount(), 1);
-    EXPECT_EQ(list.List->currentRow(), 2); // the only match
+    EXPECT_EQ(list.currentEntry(), 2); // the only match
     QTest::keyClick(list.Filter, Qt::Key_Return);
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(caret(), offsetOf("第三章"));
@@ -100,22 +105,45 @@ TEST_F(Chapters, TheListOpenedAgainMarksOnlyTheNewPlace) {
     list.hide();
     f().Text1->setSelStart(offsetOf("第三章") + 10);
     f().chapterList->trigger();
-    ASSERT_EQ(list.List->count(), 3);
-    EXPECT_EQ(list.List->currentRow(), 2);
-    EXPECT_TRUE(list.List->item(2)->font().bold());
-    EXPECT_FALSE(list.List->item(1)->font().bold());
-    list.List->setCurrentRow(0);
+    ASSERT_EQ(list.visibleCount(), 3);
+    EXPECT_EQ(list.currentEntry(), 2);
+    EXPECT_TRUE(shownBold(list, 2));
+    EXPECT_FALSE(shownBold(list, 1));
+    list.setCurrentEntry(0);
     list.Go->click();
     EXPECT_EQ(caret(), offsetOf("第一章"));
+}
+
+// The keys and the mouse reach the list as a user gives them: arrows from the filter box, Enter
+// in the list itself, a double click on a row.
+TEST_F(Chapters, TheListJumpsByKeysAndByADoubleClick) {
+    f().Text1->setSelStart(0);
+    f().chapterList->trigger();
+    JumpList& list = f().chapterListWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_EQ(list.currentEntry(), 0); // before the first heading: the first one
+    QTest::keyClick(list.Filter, Qt::Key_Down);
+    EXPECT_EQ(list.currentEntry(), 1);
+    QTest::keyClick(list.List, Qt::Key_Return);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(caret(), offsetOf("第二章"));
+
+    f().chapterList->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QPoint row = list.List->visualRect(list.List->model()->index(2, 0)).center();
+    QTest::mouseClick(list.List->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list.List->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(caret(), offsetOf("第三章"));
 }
 
 TEST_F(Chapters, AnEditedTextIsSearchedAgain) {
     f().Text1->setText(QStringLiteral("楔子\r\n正文\r\n第一章\r\n"));
     f().chapterList->trigger();
-    EXPECT_EQ(f().chapterListWindow().List->count(), 2);
+    EXPECT_EQ(f().chapterListWindow().visibleCount(), 2);
     f().Text1->setText(QStringLiteral("没有章节的短文。"));
     f().chapterList->trigger();
-    EXPECT_EQ(f().chapterListWindow().List->count(), 0);
+    EXPECT_EQ(f().chapterListWindow().visibleCount(), 0);
     EXPECT_TRUE(f().chapterListWindow().Empty->isVisibleTo(&f().chapterListWindow()));
 }
 
@@ -180,16 +208,17 @@ TEST_F(Chapters, BookmarksKeepChapterAndLineAndJumpBack) {
     f().Text1->setSelStart(0);
     f().bookmarkList->trigger();
     JumpList& list = f().bookmarkListWindow();
-    ASSERT_EQ(list.List->count(), 1);
-    EXPECT_TRUE(list.List->item(0)->text().startsWith(QStringLiteral("第二章 夜雨")));
-    list.List->setCurrentRow(0);
+    ASSERT_EQ(list.visibleCount(), 1);
+    EXPECT_TRUE(list.List->model()->index(0, 0).data().toString().startsWith(
+        QStringLiteral("第二章 夜雨")));
+    list.setCurrentEntry(0);
     list.Go->click();
     EXPECT_EQ(caret(), place);
 
     f().bookmarkList->trigger();
-    list.List->setCurrentRow(0);
+    list.setCurrentEntry(0);
     list.Remove->click();
-    EXPECT_EQ(list.List->count(), 0);
+    EXPECT_EQ(list.visibleCount(), 0);
     EXPECT_TRUE(bookmark_commands::Of(program->form1(), file("书.txt")).isEmpty());
 }
 

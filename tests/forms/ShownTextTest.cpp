@@ -87,7 +87,7 @@ TEST_F(ShownText, ABookmarkMadeWhileShownIsKeptAtItsPlaceInTheFile) {
     view().setSelStart(0);
     f().bookmarkList->trigger();
     JumpList& list = f().bookmarkListWindow();
-    list.List->setCurrentRow(0);
+    list.setCurrentEntry(0);
     list.Go->click();
     EXPECT_EQ(view().selStart(), shownOffsetOf("第二章 归来") + 4);
     list.hide();
@@ -96,7 +96,7 @@ TEST_F(ShownText, ABookmarkMadeWhileShownIsKeptAtItsPlaceInTheFile) {
     shown().setPressBlankLines(false);
     shown().setIndent(false);
     f().bookmarkList->trigger();
-    list.List->setCurrentRow(0);
+    list.setCurrentEntry(0);
     list.Go->click();
     EXPECT_EQ(view().selStart(), fileOffsetOf("第二章 歸來") + 4);
 }
