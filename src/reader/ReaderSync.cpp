@@ -60,8 +60,20 @@ ReaderSync::ReaderSync(Form1& form1)
     connect(&engine_, &SyncEngine::placeArrived, this, &ReaderSync::arrived);
     connect(&engine_, &SyncEngine::healthChanged, this, &ReaderSync::showNotice);
     connect(this, &ReaderSync::fetching, this, &ReaderSync::showNotice);
-    watch_.setInterval(100); // a string compared: the synced place follows the opening closely
+    // The loader names the file after showing its text: the book is looked at once the event
+    // that may have brought it is handled. Another text shown, its rest read to the end, or a
+    // new name from 另存为 each may mean another book; nothing else wakes the reader for it.
+    watch_.setSingleShot(true);
     connect(&watch_, &QTimer::timeout, this, &ReaderSync::watch);
+    const auto lookSoon = [this] {
+        if (engine_.on())
+            watch_.start();
+    };
+    for (DocumentView* view : {form1.Text1, form1.text12}) {
+        connect(view, &DocumentView::change, this, lookSoon);
+        connect(view, &DocumentView::readEnded, this, lookSoon);
+    }
+    connect(&form1, &QWidget::windowTitleChanged, this, lookSoon);
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &ReaderSync::askAgain);
     form1.installEventFilter(this);
@@ -96,13 +108,9 @@ void ReaderSync::configure(const QString& password) {
                         !folder.isEmpty() &&
                             shared_.extra().value(kPlainAgreedKey).toString() == folder.toString()});
     showNotice();
-    // With sync off nothing wakes the reader for it.
-    for (QTimer* timer : {&watch_, &poll_}) {
-        if (engine_.on())
-            timer->start();
-        else
-            timer->stop();
-    }
+    if (!engine_.on())
+        watch_.stop();
+    pollWhileSeen();
     watch(); // a book opened while sync was off is known from now on
     if (!book_.isEmpty())
         engine_.fetch(book_);
@@ -125,7 +133,19 @@ void ReaderSync::refreshRemoteBooks() {
     });
 }
 
+void ReaderSync::pollWhileSeen() {
+    // Places read on other machines are news only to a reader on screen: the window coming back
+    // asks at once, and records waiting for the server have the engine's own retries.
+    if (!engine_.on() || !form1_.isVisible() || form1_.isMinimized())
+        poll_.stop();
+    else if (!poll_.isActive())
+        poll_.start();
+}
+
 bool ReaderSync::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+        event->type() == QEvent::WindowStateChange)
+        pollWhileSeen();
     if (event->type() == QEvent::WindowActivate &&
         (!lastAsked_.isValid() || lastAsked_.elapsed() >= kAskAgainMs))
         askAgain();

@@ -32,10 +32,10 @@ class ReaderSync final : public QObject {
     static inline const QString kPlainAgreedKey = QStringLiteral("sync/plainAgreed");
     static inline const QString kMachineKey = QStringLiteral("sync/machine");
 
-    // The book on screen is asked for again this often, and when the reader window comes to
-    // the front (not more often than kAskAgainMs): the place read meanwhile on another machine
-    // is offered, and records queued while the server was away go. With no book open, the
-    // books of other machines are listed afresh.
+    // The book on screen is asked for again this often while the reader window is on screen,
+    // and when it comes to the front (not more often than kAskAgainMs): the place read meanwhile
+    // on another machine is offered, and records queued while the server was away go. With no
+    // book open, the books of other machines are listed afresh.
     static constexpr int kPollMs = 60000;
     static constexpr int kAskAgainMs = 2000;
 
@@ -83,6 +83,7 @@ class ReaderSync final : public QObject {
 
   private:
     void askAgain();
+    void pollWhileSeen();
     void watch();
     void opened();
     void arrived(const place_record::Record& record);

@@ -152,6 +152,8 @@ class DocumentView : public QAbstractScrollArea {
     void filesDropped(const QStringList& paths);
     // The rest of the document could not be read: the text shown is only its beginning.
     void readBrokenOff();
+    // The reading of the rest ended, whole or broken off: loading() is over.
+    void readEnded();
     // An edit was tried on a text made from the file's, and nothing changed.
     void editRefused();
     // Another line is now the first shown (scrolling, a resize, another text).

@@ -149,6 +149,8 @@ void DocumentView::takeRead() {
     viewport()->update();
     if (broken)
         emit readBrokenOff();
+    if (finished)
+        emit readEnded();
 }
 
 void DocumentView::appendRead(const IndexedText& piece) {

@@ -1,5 +1,6 @@
 // Sync seen from the reader and the 同步 dialog, against a real WebDAV server.
 #include "app/Lifecycle.h"
+#include "book/BookFingerprint.h"
 #include "ProgramFixture.h"
 #include "reader/BookmarkCommands.h"
 #include "reader/DocumentLoader.h"
@@ -107,6 +108,18 @@ TEST(Sync, AnotherCopyOpensAtThePlaceAndANewerOneIsOfferedNotForced) {
     home.sync().takeItem()->trigger();
     EXPECT_EQ(home.place(), lineStart(400, 1));
     EXPECT_TRUE(home.sync().noticeText().isEmpty());
+}
+
+// A book large enough to open head first is known once the rest of it is read, without
+// anything looking for it meanwhile.
+TEST(Sync, ABookOpenedHeadFirstIsKnownByItsWholeText) {
+    WebDavServer server;
+    START_SERVER(server);
+    QByteArray text;
+    for (int i = 0; i < 20; ++i)
+        text += novel("\n");
+    Machine office("公司电脑", server.url().resolved(QUrl("../open/")), "长篇.txt", text);
+    EXPECT_EQ(office.sync().book(), book_fingerprint::of(QString::fromUtf8(text)));
 }
 
 TEST(Sync, ABookmarkMadeWhileTheServersRecordArrivesIsKept) {

@@ -246,6 +246,7 @@ TEST_F(ViewTest, KeysWhileTheRestIsReadWaitOnlyForTheTextTheyNeed) {
     const QStringList rest{numberedLines(3000), numberedLines(3000)};
     HeldBackRead read(rest);
     QSignalSpy change(&view, &DocumentView::change);
+    QSignalSpy ended(&view, &DocumentView::readEnded); // what waits for the whole text hears it
     view.setText(IndexedText(head), read.reader(), head.size() + rest.join(QString()).size());
     EXPECT_EQ(change.count(), 1);
     EXPECT_TRUE(view.loading());
@@ -256,6 +257,7 @@ TEST_F(ViewTest, KeysWhileTheRestIsReadWaitOnlyForTheTextTheyNeed) {
     key(Qt::Key_X); // typed near the start while the end is unread
     EXPECT_EQ(view.selStart(), paged + 1);
     EXPECT_TRUE(view.loading());
+    EXPECT_EQ(ended.count(), 0);
 
     // Ctrl+End needs the end: it waits for it, and it comes while it waits.
     std::thread reader([&read] {
@@ -267,6 +269,7 @@ TEST_F(ViewTest, KeysWhileTheRestIsReadWaitOnlyForTheTextTheyNeed) {
     QString whole = head + rest.join(QString());
     whole.insert(paged, u'x');
     EXPECT_FALSE(view.loading());
+    EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(view.selStart(), whole.size());
     EXPECT_EQ(view.text(), whole);
     EXPECT_EQ(change.count(), 2); // the typed x; the text read is no change
