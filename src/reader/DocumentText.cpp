@@ -20,7 +20,8 @@ constexpr qint64 kHeadBytes = 256 << 10; // more than a screen of any novel
 // novel of a few MiB would hold back the first page (and the start of the program) by 25 ms
 // and more.
 constexpr qint64 kReadAtOnce = kHeadBytes;
-constexpr qint64 kBlockBytes = 4 << 20;
+// A few pieces of this size wait beside the text at most, and their storage is reused.
+constexpr qint64 kBlockBytes = 1 << 20;
 
 QString trimmedIf(QString text, bool trim) {
     return trim ? rules::trimBlanks(std::move(text)) : text;
@@ -101,6 +102,10 @@ bool readRest(const QString& path, qint64 from, codec::DocumentEncoding encoding
         const qsizetype cut =
             end ? bytes.size() : codec::afterLastLineFeed(encoding.encoding, bytes);
         QString storage = spare();
+        if (storage.capacity() < buffer.size()) { // room for any block: it is never given up
+            storage.truncate(0);
+            storage.reserve(buffer.size());
+        }
         QString piece = codec::decode(encoding.encoding, bytes.first(cut), nullptr, &storage);
         carried = bytes.size() - cut;
         std::memmove(buffer.data(), buffer.constData() + cut, size_t(carried));

@@ -22,11 +22,11 @@ namespace {
 // screens, and far less than the head shown at once.
 constexpr qsizetype kReadAhead = 1 << 16;
 // Pieces read and not added yet, at most: the reading thread runs ahead while the window is
-// busy (starting up, painting) but does not pile a book's worth of pieces beside the text.
-constexpr size_t kPiecesAhead = 8;
-// Storage of added pieces kept for the reading thread: it decodes into one while the view
-// adds the last.
-constexpr size_t kSparesKept = 2;
+// busy (painting, a key) but does not pile pieces beside the text, each a few MiB at its peak.
+constexpr size_t kPiecesAhead = 3;
+// Storage of added pieces kept for the reading thread: enough that it decodes into fresh
+// memory only at the start, which costs more than the decoding (the kernel clears each page).
+constexpr size_t kSparesKept = kPiecesAhead + 1;
 // The longest the reading waits for the head to be painted: a view out of sight never is.
 constexpr int kHeadShownWithinMs = 250;
 

@@ -165,10 +165,10 @@ void IndexedText::moveGap(qsizetype to) const {
     gapAt_ = to;
 }
 
-void IndexedText::widenGap(qsizetype room) {
+void IndexedText::widenGap(qsizetype room, qsizetype atLeast) {
     if (gap_ >= room)
         return;
-    const qsizetype grow = std::max(room - gap_, kGapGrowth);
+    const qsizetype grow = std::max(room - gap_, atLeast);
     const qsizetype tail = text_.size() - gapAt_ - gap_;
     text_.resize(text_.size() + grow);
     char16_t* d = reinterpret_cast<char16_t*>(text_.data());
@@ -208,7 +208,7 @@ void IndexedText::append(const IndexedText& more) {
     // its first one is this text's last, empty one.
     const QString& added = more.text();
     moveGap(end);
-    widenGap(added.size());
+    widenGap(added.size(), 0); // exactly: room to spare would outgrow the room reserved
     std::memcpy(reinterpret_cast<char16_t*>(text_.data()) + end, added.constData(),
                 size_t(added.size()) * sizeof(char16_t));
     gapAt_ += added.size();
@@ -236,7 +236,7 @@ void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted)
 
     moveGap(at);
     gap_ += removed; // the removed characters follow the gap: they join it
-    widenGap(inserted.size());
+    widenGap(inserted.size(), kGapGrowth);
     if (!inserted.isEmpty()) // a removal passes no characters, maybe not even a pointer
         std::memcpy(reinterpret_cast<char16_t*>(text_.data()) + at, inserted.data(),
                     size_t(inserted.size()) * sizeof(char16_t));

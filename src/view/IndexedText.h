@@ -52,7 +52,7 @@ class IndexedText final {
 
   private:
     void moveGap(qsizetype to) const;
-    void widenGap(qsizetype room);
+    void widenGap(qsizetype room, qsizetype atLeast);
     void moveIndexGap(qsizetype paragraph);
 
     mutable QString text_; // the characters, with gap_ unused ones at gapAt_

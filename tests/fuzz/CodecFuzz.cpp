@@ -17,6 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (codec::decode(encoding, bytes.first(cut)) + codec::decode(encoding, bytes.sliced(cut)) !=
             text)
             std::abort();
+        // A piece decoded into the storage of the one before it, as the rest of a book is.
+        QString storage = codec::decode(encoding, bytes.first(cut));
+        if (codec::decode(encoding, bytes.sliced(cut), nullptr, &storage) !=
+            codec::decode(encoding, bytes.sliced(cut)))
+            std::abort();
     }
+    // Valid UTF-8 reads as Qt reads it (which leaves out a byte-order mark at the start).
+    const QString utf8 = codec::decode(codec::Encoding::Utf8, bytes);
+    if (!bytes.startsWith("\xEF\xBB\xBF") && utf8.toUtf8() == bytes &&
+        utf8 != QString::fromUtf8(bytes))
+        std::abort();
     return 0;
 }

@@ -204,6 +204,42 @@ TEST(Codec, ValidTextHasNoEscapesAndInvalidBytesAreEscapedOneByOne) {
     EXPECT_EQ(text[2], QChar(0x706F));
 }
 
+// UTF-8 is read by Qt's decoder in runs of valid sequences, the rest carried byte by byte,
+// into fresh memory or into the storage of a text no longer needed alike.
+TEST(Codec, Utf8ReadsEachSequenceOrCarriesItsBytes) {
+    const auto carried = [](std::initializer_list<uchar> bytes) {
+        QString out;
+        for (uchar b : bytes)
+            out += codec::escape::of(b);
+        return out;
+    };
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"nothing", QByteArray(), QString()},
+        {"text", "\xE9\x9D\x92\xE7\x81\xAF a\r\n", QStringLiteral("青灯 a\r\n")},
+        {"a mark first and again", "\xEF\xBB\xBF\xEF\xBB\xBFx", bom + bom + u'x'},
+        {"a mark inside a run", "a\xEF\xBB\xBF\xE9\x9D\x92", u'a' + bom + QStringLiteral("青")},
+        {"a mark after a bad byte", "\xFF\xEF\xBB\xBFy", carried({0xFF}) + bom + u'y'},
+        {"four bytes", "\xF0\x9F\x98\x80!", QString::fromUtf8("\xF0\x9F\x98\x80!")},
+        {"cut at the end", "a\xE9\x9D", u'a' + carried({0xE9, 0x9D})},
+        {"overlong", QByteArray("\xC0\x80") + 'b', carried({0xC0, 0x80}) + u'b'},
+        {"a surrogate", "\xED\xA0\x80", carried({0xED, 0xA0, 0x80})},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", carried({0xF4, 0x90, 0x80, 0x80})},
+        {"a frame mark", "x\xEF\xB7\x91\xE7\x81\xAF",
+         u'x' + carried({0xEF, 0xB7, 0x91}) + QStringLiteral("灯")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(codec::decode(Encoding::Utf8, c.bytes), c.text) << c.what;
+        QString storage = QString(64, u'z');
+        EXPECT_EQ(codec::decode(Encoding::Utf8, c.bytes, nullptr, &storage), c.text) << c.what;
+        EXPECT_EQ(codec::encode(Encoding::Utf8, c.text), c.bytes) << c.what;
+    }
+}
+
 TEST(Codec, TheEditorsFrameMarksAreCarriedAsBytesInEveryEncoding) {
     const char32_t marks[] = {0xFDD0, 0xFDD1};
     const QString text = QString::fromUcs4(marks, 2);
@@ -307,8 +343,7 @@ TEST(Codec, TextDecodedIntoAnotherTextsStorageIsTheSameText) {
         const QChar* room = storage.constData();
         const QString decoded = codec::decode(e, shorter, nullptr, &storage);
         EXPECT_EQ(decoded, codec::decode(e, shorter)) << codec::name(e).toStdString();
-        if (e != Encoding::Utf8) // read by Qt's own decoder, into fresh memory
-            EXPECT_EQ(decoded.constData(), room) << codec::name(e).toStdString();
+        EXPECT_EQ(decoded.constData(), room) << codec::name(e).toStdString();
         QString small = codec::decode(e, shorter);
         EXPECT_EQ(codec::decode(e, longer, nullptr, &small), sample.repeated(40))
             << codec::name(e).toStdString();

@@ -159,6 +159,21 @@ TEST(IndexedText, TextReadInPiecesIsIndexedAsIfReadWhole) {
     }
 }
 
+// A book read in pieces fills the room reserved for it to the last character without moving:
+// room to spare for typing at each piece outgrew it, and the whole text was copied at the end.
+TEST(IndexedText, PiecesFillTheRoomReservedWithoutMovingTheText) {
+    const QString line = QStringLiteral("夜深了，青灯下。\r\n");
+    IndexedText t(line);
+    const qsizetype pieces = 40;
+    t.reserve(line.size() * (pieces + 1));
+    const QChar* room = t.text().constData();
+    for (qsizetype i = 0; i < pieces; ++i)
+        t.append(IndexedText(line));
+    EXPECT_EQ(t.text().constData(), room);
+    EXPECT_EQ(t.text(), line.repeated(pieces + 1));
+    EXPECT_EQ(t.paragraphCount(), pieces + 2);
+}
+
 TEST(IndexedText, AParagraphTooLongToLayOutAtOnceIsCutIntoPiecesWithoutLineEnds) {
     const QString longLine =
         QString(IndexedText::kLongest - 1, u'x') + kSurrogatePair + QStringLiteral("yz\r\nnext");

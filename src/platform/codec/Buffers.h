@@ -37,6 +37,9 @@ class TextBuffer final {
             *o_++ = QChar::lowSurrogate(c);
         }
     }
+    // Where a decoder of its own writes next, and the end of what it wrote.
+    QChar* room() { return reinterpret_cast<QChar*>(o_); }
+    void wrote(QChar* end) { o_ = reinterpret_cast<char16_t*>(end); }
     void carry(const uchar* bytes, qsizetype count) {
         for (qsizetype k = 0; k < count; ++k)
             *o_++ = escape::of(bytes[k]).unicode();

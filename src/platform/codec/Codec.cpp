@@ -13,7 +13,7 @@ QString decode(Encoding encoding, QByteArrayView bytes, SecondCodes* seconds, QS
     case Encoding::Gb18030:
         break;
     case Encoding::Utf8:
-        return decodeUtf8(bytes);
+        return decodeUtf8(bytes, reuse);
     case Encoding::Utf16Le:
     case Encoding::Utf16Be:
         return decodeUtf16(bytes, encoding == Encoding::Utf16Le, reuse);

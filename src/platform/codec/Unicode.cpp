@@ -5,6 +5,8 @@
 #include "Escape.h"
 #include "Utf8.h"
 
+#include <QStringDecoder>
+
 namespace codec {
 namespace {
 
@@ -12,26 +14,23 @@ const uchar* bytesOf(QByteArrayView bytes) {
     return reinterpret_cast<const uchar*>(bytes.data());
 }
 
-void carry(QString& out, const uchar* p, int count) {
-    for (int k = 0; k < count; ++k)
-        out.append(escape::of(p[k]));
-}
-
 } // namespace
 
-QString decodeUtf8(QByteArrayView bytes) {
+QString decodeUtf8(QByteArrayView bytes, QString* reuse) {
     const uchar* p = bytesOf(bytes);
     const uchar* const end = p + bytes.size();
     const uchar* run = p; // start of the valid bytes not yet decoded
-    QString out;
+    TextBuffer out(bytes.size(), reuse); // a unit a byte at most, an escape or a character
+    // Runs of valid UTF-8 only, each a whole sequence: nothing carries over between them.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     auto flush = [&](const uchar* upTo) {
-        // fromUtf8 drops a byte-order mark at the start of what it is given; in the text it stays.
+        // The decoder drops a byte-order mark at the start of what it is given; the text keeps it.
         while (upTo - run >= 3 && run[0] == 0xEF && run[1] == 0xBB && run[2] == 0xBF) {
-            out.append(QChar(0xFEFF));
+            out.put(0xFEFF);
             run += 3;
         }
         if (upTo > run)
-            out += QString::fromUtf8(reinterpret_cast<const char*>(run), upTo - run);
+            out.wrote(decoder.appendToBuffer(out.room(), QByteArrayView(run, upTo - run)));
     };
     while (p < end) {
         p += utf8::asciiRun(p, end);
@@ -46,12 +45,12 @@ QString decodeUtf8(QByteArrayView bytes) {
         }
         flush(p);
         const int carried = length == 0 ? 1 : length;
-        carry(out, p, carried);
+        out.carry(p, carried);
         p += carried;
         run = p;
     }
     flush(end);
-    return out;
+    return out.take();
 }
 
 QByteArray encodeUtf8(QStringView text) {

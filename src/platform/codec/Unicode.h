@@ -5,11 +5,11 @@
 #include <QString>
 
 // UTF-8, UTF-16 and UTF-32 with every byte sequence kept: what is not valid (a lone
-// surrogate, a cut sequence, an odd last byte) is carried as escaped bytes. UTF-16 and UTF-32
-// decode into `reuse` where it has room (as TextBuffer takes it).
+// surrogate, a cut sequence, an odd last byte) is carried as escaped bytes. Each decodes into
+// `reuse` where it has room (as TextBuffer takes it).
 namespace codec {
 
-QString decodeUtf8(QByteArrayView bytes);
+QString decodeUtf8(QByteArrayView bytes, QString* reuse = nullptr);
 QByteArray encodeUtf8(QStringView text);
 
 QString decodeUtf16(QByteArrayView bytes, bool littleEndian, QString* reuse = nullptr);
