@@ -83,6 +83,8 @@ int inTheReader(double mib) {
              QTest::keyClick(chapters.Filter, Qt::Key_Return);
          }},
         {"目录 again", key(view, Qt::Key_T, Qt::ControlModifier)},
+        {"a digit typed in 目录's filter", key(chapters.Filter, Qt::Key_9)},
+        {"目录's filter emptied (backspace)", key(chapters.Filter, Qt::Key_Backspace)},
         {"目录 closed (escape)", key(chapters.Filter, Qt::Key_Escape)},
         {"editing turned on in 设置", [&] { program.frmoption().Check1->setChecked(true); }},
         {"typing a character (first there)", key(view, Qt::Key_A)},

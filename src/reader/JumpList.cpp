@@ -18,7 +18,6 @@ JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
     Filter->setClearButtonEnabled(true);
     List = new QListView(this);
     List->setUniformItemSizes(true); // thousands of chapters scroll without measuring each
-    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List->setModel(model_);
     Filter->setAccessibleName(QStringLiteral("筛选")); // what a screen reader says for each
     List->setAccessibleName(title);
