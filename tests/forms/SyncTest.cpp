@@ -122,6 +122,22 @@ TEST(Sync, ABookOpenedHeadFirstIsKnownByItsWholeText) {
     EXPECT_EQ(office.sync().book(), book_fingerprint::of(QString::fromUtf8(text)));
 }
 
+// A new text given a name by saving it is a book from then on, and the one before is let go.
+TEST(Sync, ANewTextSavedUnderANameBecomesTheBook) {
+    WebDavServer server;
+    START_SERVER(server);
+    Machine office("公司电脑", server.url().resolved(QUrl("../open/")), "书.txt", novel("\n"));
+    Form1& form1 = office.program->form1();
+    form1.QIKONG->trigger(); // a new, untitled text
+    const QString text = QString::fromUtf8(novel("\r\n")).replace(QStringLiteral("夜雨"), QStringLiteral("春风"));
+    form1.Text1->setText(text);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return office.sync().book().isEmpty(); }, 1000));
+    office.fake.dialogs.fileAnswers.enqueue(office.dir.filePath("新书"));
+    form1.Save->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return office.sync().book() == book_fingerprint::of(text); }, 1000));
+}
+
 TEST(Sync, ABookmarkMadeWhileTheServersRecordArrivesIsKept) {
     WebDavServer server;
     START_SERVER(server);
