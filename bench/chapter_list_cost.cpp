@@ -1,5 +1,6 @@
 // Time to fill the chapter list "目录" of a novel with many chapters, shown and filtered once:
-// it must grow with the chapter count, not with its square.
+// filling costs little per chapter (rows are answered as they are painted; the list view keeps
+// only a position per row), and filtering grows with the count, never with its square.
 //   chapter_list_cost [chapters...]   (runs offscreen; default 20000 40000 80000 160000)
 #include "Workload.h"
 #include "reader/JumpList.h"
