@@ -1,11 +1,15 @@
 // CPU cost of typing in a large novel with editing on: a character, a line break and a
 // backspace with the caret near the start, in the middle and near the end, and the first key
-// after the caret moved far: each must cost what it changes, not the size of the book.
+// after the caret moved far or the whole text was taken (as a search takes it), and undo: each
+// must cost what it changes, not the size of the book. The first key is timed twice: after the
+// caret was put there with the scroll bar and a click and rested a moment, as a user's does
+// between a click and a key, and at once.
 //   typing_cost [MiB …]   (runs offscreen; default 50 200; 1024 takes about 6 GB and a minute)
 #include "view/DocumentView.h"
 #include "Workload.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -62,12 +66,19 @@ int main(int argc, char** argv) {
         const auto cost = [&](const std::function<void()>& action) {
             return cpuOf(*view.viewport(), action);
         };
+        // The caret put as a user puts it: the scroll bar dragged to a share of the book, and a
+        // click on the page; then it rests, as between a click and the first key.
+        const auto clickAt = [&](double share) {
+            QScrollBar* bar = view.verticalScrollBar();
+            bar->setValue(int(bar->maximum() * share));
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(60, 40));
+        };
+        const auto rest = [] { QTest::qWait(300); };
         std::printf("%.0f MiB novel (%d characters), ms CPU per key, median of 30:\n", mib, size);
         for (const double share : {0.05, 0.5, 0.95}) {
-            const double moved = cost([&] {
-                view.setSelStart(int(size * share));
-                QTest::keyClick(&view, Qt::Key_A);
-            });
+            clickAt(share);
+            rest();
+            const double first = cost([&] { QTest::keyClick(&view, Qt::Key_A); });
             std::vector<double> typed, breaks, backspaces;
             for (int i = 0; i < 30; ++i) {
                 typed.push_back(cost([&] { QTest::keyClick(&view, Qt::Key_B); }));
@@ -76,10 +87,36 @@ int main(int argc, char** argv) {
             }
             std::printf("  at %3.0f%%: first key there %7.2f   character %6.2f   line break %6.2f"
                         "   backspace %6.2f\n",
-                        share * 100, moved, median(typed), median(breaks), median(backspaces));
+                        share * 100, first, median(typed), median(breaks), median(backspaces));
         }
         const double undo = cost([&] { view.undo(); });
         std::printf("  undo of the last step %7.2f\n", undo);
+        // Far from the last edit (95%): from 5%, then the middle, with no rest before the key.
+        for (const double share : {0.05, 0.5}) {
+            clickAt(share);
+            const double atOnce = cost([&] { QTest::keyClick(&view, Qt::Key_A); });
+            std::printf("  at %3.0f%%, the key at once after the click: %7.2f\n", share * 100,
+                        atOnce);
+        }
+        // The whole text taken (a search, chapters, read aloud) closes the edit gap; the user
+        // comes back to the page with a click.
+        clickAt(0.05);
+        rest();
+        for (const bool rested : {true, false}) {
+            const auto back = [&] {
+                (void)view.text();
+                if (rested) {
+                    clickAt(0.05);
+                    rest();
+                }
+            };
+            back();
+            const double key = cost([&] { QTest::keyClick(&view, Qt::Key_A); });
+            back();
+            const double undone = cost([&] { view.undo(); });
+            std::printf("  at   5%%, after the whole text was taken%s: first key %7.2f   undo %7.2f\n",
+                        rested ? ", a click and a rest" : ", at once", key, undone);
+        }
     }
     return 0;
 }

@@ -87,21 +87,47 @@ int inTheReader(double mib) {
         {"目录's filter emptied (backspace)", key(chapters.Filter, Qt::Key_Backspace)},
         {"目录 closed (escape)", key(chapters.Filter, Qt::Key_Escape)},
         {"editing turned on in 设置", [&] { program.frmoption().Check1->setChecked(true); }},
+    });
+    // A user's caret rests a moment between a jump and the first key, and the view uses it.
+    const auto rest = [] { QTest::qWait(300); };
+    const auto restAfter = [&](const char* name, const std::function<void()>& action) {
+        measure({{name, action}});
+        std::printf("  %-40s\n", "(a rest of 0.3 s)");
+        rest();
+    };
+    rest();
+    measure({
         {"typing a character (first there)", key(view, Qt::Key_A)},
         {"typing the next character", key(view, Qt::Key_B)},
         {"a line break", key(view, Qt::Key_Return)},
         {"backspace", key(view, Qt::Key_Backspace)},
         {"undo (撤销)", [&] { f.Undo->trigger(); }},
-        {"a character near the end (ctrl+end, x)",
+        {"a character near the end at once (ctrl+end, x)",
          [&] {
              QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
              QTest::keyClick(view, Qt::Key_X);
          }},
-        {"a character near the start (ctrl+home, x)",
+        {"a character near the start at once (ctrl+home, x)",
          [&] {
              QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
              QTest::keyClick(view, Qt::Key_X);
          }},
+    });
+    restAfter("ctrl+end", key(view, Qt::Key_End, Qt::ControlModifier));
+    measure({{"a character near the end", key(view, Qt::Key_X)}});
+    restAfter("ctrl+home", key(view, Qt::Key_Home, Qt::ControlModifier));
+    measure({{"a character near the start", key(view, Qt::Key_X)}});
+    restAfter("the whole text taken (a search), a click", [&] {
+        (void)view->text();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(60, 40));
+    });
+    measure({
+        {"a character after it", key(view, Qt::Key_X)},
+        {"undo (撤销)", [&] { f.Undo->trigger(); }},
+    });
+    (void)view->text();
+    measure({
+        {"undo at once after the whole text taken", [&] { f.Undo->trigger(); }},
         {"next chapter after the edits", key(view, Qt::Key_PageDown, Qt::ControlModifier)},
         {"目录 after the edits", key(view, Qt::Key_T, Qt::ControlModifier)},
     });

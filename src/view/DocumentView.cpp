@@ -119,6 +119,7 @@ void DocumentView::showAtTop(int offset) {
 
 void DocumentView::goTo(Place place) {
     wanted_.reset();
+    keptKeys_.clear(); // a place asked for wins over a key still waiting
     if (place.offset > doc_.size() && loading()) {
         wanted_ = place; // taken as soon as its text is read
         viewport()->update();
@@ -266,6 +267,7 @@ void DocumentView::copySelection() const {
 void DocumentView::setLocked(bool locked) {
     locked_ = locked;
     setAttribute(Qt::WA_InputMethodEnabled, !locked);
+    followCaretForEdits();
 }
 
 bool DocumentView::setSelColor(int color) {

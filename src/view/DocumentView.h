@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 class QTextLayout;
@@ -201,11 +202,19 @@ class DocumentView : public QAbstractScrollArea {
     void readUpTo(qsizetype offset) const; // waits until the text reaches past `offset`
     void readWanted() const;               // waits for a place asked for before it was read
     void readAround();                     // waits for what a key or a click needs
+    // A key that needs the whole text (Ctrl+End, select all, and a copy after them) is kept
+    // while the rest is read, the window answering meanwhile, and carried out once it is.
+    bool keptForTheWholeText(QKeyEvent* event);
+    void carryOutKeptKeys();
     void takeRead();
     void appendRead(const IndexedText& piece);
     void stopReading();
     void letReadingGo() const; // starts the reading: the head is on screen, or more is needed
     void paintLoadingMark(QPainter& painter) const;
+
+    // The edit gaps brought to the caret while it rests, editing on (DocumentViewEditPlace.cpp).
+    void followCaretForEdits() const;
+    void moveEditPlaceAStep();
 
     // Text and editing (DocumentView.cpp).
     void resetDocument(IndexedText text);
@@ -271,6 +280,7 @@ class DocumentView : public QAbstractScrollArea {
     mutable std::function<void()> startReading_; // until the head is painted or more is needed
     double readShare_ = 0;
     std::optional<Place> wanted_;
+    std::vector<std::unique_ptr<QKeyEvent>> keptKeys_; // waiting for the whole text
     FileEnds fileEnds_;
     std::optional<MadeFrom> madeFrom_;
     quint64 revision_ = 0;
@@ -309,4 +319,5 @@ class DocumentView : public QAbstractScrollArea {
     qsizetype reportedTop_ = -1; // the first line shown as firstShownMoved last told it
     int blinksLeft_ = 0;         // before the caret rests, shown, until the next key or click
     QBasicTimer blink_;
+    mutable QBasicTimer editPlaceTimer_;
 };

@@ -29,10 +29,17 @@ QStringList localFiles(const QMimeData* mime) {
     return paths;
 }
 
-// Keys that need the whole text: while it is still being read they wait for all of it.
-bool needsWholeText(QKeyEvent* event) {
-    return event == QKeySequence::SelectAll ||
-           (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier));
+bool modifierAlone(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool printable(const QString& text) {
@@ -44,14 +51,40 @@ bool printable(const QString& text) {
 
 void DocumentView::keyPressEvent(QKeyEvent* event) {
     wakeCaret();
+    followCaretForEdits();
     emit keyDown(vb::keyCode(event), event->modifiers());
     event->accept(); // the window's own key handling is for keys the views never see
-    if (needsWholeText(event))
-        settle();
-    else
-        readAround();
+    if (keptForTheWholeText(event))
+        return;
+    readAround();
     if (!navigate(event))
         editKey(event);
+}
+
+bool DocumentView::keptForTheWholeText(QKeyEvent* event) {
+    const bool wholeText =
+        event == QKeySequence::SelectAll ||
+        (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier));
+    // A copy after a selection still waiting copies that selection; a modifier pressed alone
+    // begins a chord; any other key goes ahead, and the keys waiting are dropped.
+    const bool afterThem =
+        !keptKeys_.empty() && (event == QKeySequence::Copy || modifierAlone(event));
+    if (!loading() || !(wholeText || afterThem)) {
+        keptKeys_.clear();
+        return false;
+    }
+    if (!modifierAlone(event))
+        keptKeys_.push_back(std::unique_ptr<QKeyEvent>(event->clone()));
+    letReadingGo();
+    viewport()->update(); // the mark says what is waited for
+    return true;
+}
+
+void DocumentView::carryOutKeptKeys() {
+    if (loading())
+        return;
+    for (const std::unique_ptr<QKeyEvent>& key : std::exchange(keptKeys_, {}))
+        navigate(key.get());
 }
 
 bool DocumentView::navigate(QKeyEvent* event) {
@@ -213,11 +246,13 @@ void DocumentView::selectWordAt(qsizetype offset) {
 
 void DocumentView::mousePressEvent(QMouseEvent* event) {
     wakeCaret();
+    followCaretForEdits();
     readAround();
     if (event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
     desiredX_ = -1;
+    keptKeys_.clear(); // the place clicked wins over a jump still waiting
     moveCaret(offsetAt(event->position()), event->modifiers() & Qt::ShiftModifier);
     mouseSelecting_ = true;
 }
@@ -334,6 +369,7 @@ QVariant DocumentView::inputMethodQuery(Qt::InputMethodQuery query) const {
 void DocumentView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     wakeCaret();
+    followCaretForEdits();
     viewport()->update();
 }
 
@@ -354,6 +390,8 @@ void DocumentView::focusOutEvent(QFocusEvent* event) {
 }
 
 void DocumentView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == editPlaceTimer_.timerId())
+        return moveEditPlaceAStep();
     if (event->timerId() != blink_.timerId())
         return QAbstractScrollArea::timerEvent(event);
     caretShown_ = !caretShown_;

@@ -1,8 +1,9 @@
 // Reading the rest of a document while the view already shows its head: the pieces come from
 // a reading thread, started once the head is on screen, and are added at the end as they
-// arrive; a key, a click or a place asked for waits only for the text it needs, and only what
-// needs the whole text (Ctrl+End, select all, the text itself) waits for it all, the mark and
-// the wait cursor showing meanwhile.
+// arrive; a key, a click or a place asked for waits only for the text it needs. A key that
+// needs the whole text (Ctrl+End, select all) is kept and carried out once it is read, the
+// window answering meanwhile; only a caller that needs the text itself waits for it all, the
+// mark and the wait cursor showing meanwhile.
 #include "DocumentView.h"
 
 #include <QGuiApplication>
@@ -113,6 +114,7 @@ void DocumentView::stopReading() {
     reading_ = QFuture<void>();
     readShare_ = 0;
     wanted_.reset();
+    keptKeys_.clear();
 }
 
 void DocumentView::takeRead() {
@@ -141,10 +143,16 @@ void DocumentView::takeRead() {
             if (incoming_->spares.size() < kSparesKept)
                 incoming_->spares.push_back(std::move(storage));
     }
-    if (finished) // the thread still wakes the view after this: stopReading waits for it
+    if (finished) { // the thread still wakes the view after this: stopReading waits for it
         incoming_.reset();
-    if (wanted_ && (doc_.size() > wanted_->offset + kReadAhead || !loading()))
+        followCaretForEdits();
+    }
+    if (wanted_ && (doc_.size() > wanted_->offset + kReadAhead || !loading())) {
+        auto keys = std::move(keptKeys_); // pressed after the place was asked for: they follow it
         goTo(*wanted_);
+        keptKeys_ = std::move(keys);
+    }
+    carryOutKeptKeys();
     syncScrollBar();
     viewport()->update();
     if (broken)

@@ -77,7 +77,8 @@ qsizetype lineEndLength(QStringView text, qsizetype i) {
 
 IndexedText::IndexedText(QString text) : text_(std::move(text)) {
     const char16_t* d = reinterpret_cast<const char16_t*>(text_.constData());
-    scanStarts([d](qsizetype i) { return d[i]; }, d, text_.size(), 0, text_.size(), before_);
+    scanStarts([d](qsizetype i) { return d[i]; }, d, text_.size(), 0, text_.size(), starts_);
+    indexAt_ = qsizetype(starts_.size());
 }
 
 const QString& IndexedText::text() const {
@@ -101,9 +102,8 @@ QString IndexedText::mid(qsizetype from, qsizetype length) const {
 }
 
 qsizetype IndexedText::paragraphStart(qsizetype paragraph) const {
-    const qsizetype before = qsizetype(before_.size());
-    return paragraph < before ? before_[size_t(paragraph)]
-                              : after_[size_t(paragraph - before)] + shift_;
+    return paragraph < indexAt_ ? starts_[size_t(paragraph)]
+                                : starts_[size_t(paragraph + indexGap_)] + shift_;
 }
 
 qsizetype IndexedText::paragraphEnd(qsizetype paragraph) const {
@@ -132,12 +132,12 @@ QStringView IndexedText::paragraph(qsizetype paragraph) const {
 }
 
 qsizetype IndexedText::paragraphAt(qsizetype offset) const {
-    if (!after_.empty() && offset >= after_.front() + shift_) {
-        const auto after = std::upper_bound(after_.begin(), after_.end(), offset - shift_);
-        return qsizetype(before_.size()) + (after - after_.begin()) - 1;
-    }
-    const auto after = std::upper_bound(before_.begin(), before_.end(), offset);
-    return std::max<qsizetype>(0, (after - before_.begin()) - 1);
+    const qsizetype* s = starts_.data();
+    const qsizetype* afterGap = s + indexAt_ + indexGap_;
+    const qsizetype* end = s + starts_.size();
+    if (afterGap < end && offset >= *afterGap + shift_)
+        return indexAt_ + (std::upper_bound(afterGap, end, offset - shift_) - afterGap) - 1;
+    return std::max<qsizetype>(0, (std::upper_bound(s, s + indexAt_, offset) - s) - 1);
 }
 
 qsizetype IndexedText::snap(qsizetype offset) const {
@@ -177,14 +177,46 @@ void IndexedText::widenGap(qsizetype room, qsizetype atLeast) {
 }
 
 void IndexedText::moveIndexGap(qsizetype paragraph) {
-    while (qsizetype(before_.size()) > paragraph) {
-        after_.push_front(before_.back() - shift_);
-        before_.pop_back();
+    // One pass over the starts between, moved and shifted together.
+    qsizetype* s = starts_.data();
+    const qsizetype gap = indexGap_;
+    const qsizetype shift = shift_;
+    for (qsizetype i = indexAt_ - 1; i >= paragraph; --i)
+        s[i + gap] = s[i] - shift;
+    for (qsizetype i = indexAt_; i < paragraph; ++i)
+        s[i] = s[i + gap] + shift;
+    indexAt_ = paragraph;
+}
+
+void IndexedText::widenIndexGap(qsizetype room) {
+    if (indexGap_ >= room)
+        return;
+    const qsizetype grow = std::max(room - indexGap_, qsizetype(1) << 10);
+    starts_.insert(starts_.begin() + indexAt_ + indexGap_, size_t(grow), 0);
+    indexGap_ += grow;
+}
+
+qsizetype IndexedText::indexGapFor(qsizetype at) const {
+    return std::max<qsizetype>(0, paragraphAt(at) - 1) + 1;
+}
+
+bool IndexedText::moveGapsTowards(qsizetype at, qsizetype most) {
+    at = std::clamp<qsizetype>(at, 0, size());
+    if (gap_ == 0) { // closed for text(): opened again at the end, where it costs nothing
+        gapAt_ = size();
+        widenGap(1, kGapGrowth);
     }
-    while (qsizetype(before_.size()) < paragraph) {
-        before_.push_back(after_.front() + shift_);
-        after_.pop_front();
+    if (gapAt_ != at) {
+        moveGap(gapAt_ < at ? std::min(at, gapAt_ + most) : std::max(at, gapAt_ - most));
+        if (gapAt_ != at)
+            return false;
     }
+    // The index: eight bytes a paragraph, far fewer than the characters moved.
+    const qsizetype paragraph = indexGapFor(at);
+    const qsizetype step = std::max<qsizetype>(1, most / 16);
+    moveIndexGap(indexAt_ < paragraph ? std::min(paragraph, indexAt_ + step)
+                                      : std::max(paragraph, indexAt_ - step));
+    return indexAt_ == paragraph;
 }
 
 void IndexedText::reserve(qsizetype size) {
@@ -195,7 +227,7 @@ void IndexedText::reserve(qsizetype size) {
     // at once, and room never used is never touched.
     const qsizetype known = std::max<qsizetype>(1, this->size());
     const qsizetype expected = size / known * paragraphCount() * 3 / 2;
-    before_.reserve(size_t(paragraphCount() + std::min(expected, size / 16)));
+    starts_.reserve(starts_.size() + size_t(std::min(expected, size / 16)));
 }
 
 void IndexedText::append(const IndexedText& more) {
@@ -214,8 +246,11 @@ void IndexedText::append(const IndexedText& more) {
     gapAt_ += added.size();
     gap_ -= added.size();
     moveIndexGap(paragraphCount());
+    starts_.resize(size_t(indexAt_)); // the index's gap, at the end, is given up
+    indexGap_ = 0;
     for (qsizetype p = 1; p < more.paragraphCount(); ++p)
-        before_.push_back(end + more.paragraphStart(p));
+        starts_.push_back(end + more.paragraphStart(p));
+    indexAt_ = qsizetype(starts_.size());
 }
 
 QString IndexedText::takeStorage() {
@@ -227,7 +262,7 @@ QString IndexedText::takeStorage() {
 void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted) {
     // Paragraphs from the one before the edit to the one after it are found again; a line
     // end can join or part across the edit's borders (a CR before, an LF after).
-    const qsizetype first = std::max<qsizetype>(0, paragraphAt(at) - 1);
+    const qsizetype first = indexGapFor(at) - 1;
     const qsizetype past = std::min(paragraphAt(at + removed) + 2, paragraphCount());
     const qsizetype delta = inserted.size() - removed;
     const bool toEnd = past == paragraphCount();
@@ -251,9 +286,12 @@ void IndexedText::replace(qsizetype at, qsizetype removed, QStringView inserted)
                                    [rescanEnd](qsizetype s) { return s >= rescanEnd; }),
                     found.end());
     moveIndexGap(first + 1);
-    after_.erase(after_.begin(), after_.begin() + (past - first - 1));
+    indexGap_ += past - first - 1; // the starts found again leave the index
     shift_ += delta;
-    before_.insert(before_.end(), found.begin(), found.end());
+    widenIndexGap(qsizetype(found.size()));
+    std::copy(found.begin(), found.end(), starts_.begin() + indexAt_);
+    indexAt_ += qsizetype(found.size());
+    indexGap_ -= qsizetype(found.size());
 }
 
 QString withLineEnds(QStringView text, QStringView ending) {

@@ -3,14 +3,14 @@
 
 #include <QString>
 
-#include <deque>
 #include <vector>
 
 // A document's text kept once, exactly as given, with the offsets where its paragraphs start.
 // A paragraph ends at a line end: CR LF (two characters), a lone LF, a lone CR or U+2029; the
 // line end belongs to no paragraph's own text. Offsets are UTF-16 code units of the text.
 // The characters and the paragraph starts both keep a gap where the last edit was made, so an
-// edit moves only what lies between it and the edit before, never the whole book.
+// edit moves only what lies between it and the edit before, never the whole book; the gaps can
+// also be brought to the next edit's place ahead of time, a step at a time.
 class IndexedText final {
   public:
     // Characters of the longest paragraph laid out in one piece; longer ones are cut in pieces.
@@ -25,7 +25,7 @@ class IndexedText final {
     QChar at(qsizetype offset) const { return text_.at(offset < gapAt_ ? offset : offset + gap_); }
     QString mid(qsizetype from, qsizetype length) const;
 
-    qsizetype paragraphCount() const { return qsizetype(before_.size() + after_.size()); }
+    qsizetype paragraphCount() const { return qsizetype(starts_.size()) - indexGap_; }
     qsizetype paragraphStart(qsizetype paragraph) const;
     // Where the paragraph's own text ends, before its line end (a piece of a long paragraph
     // has none).
@@ -42,6 +42,9 @@ class IndexedText final {
 
     // Replaces `removed` characters at `at` by `inserted`, keeping the index in step.
     void replace(qsizetype at, qsizetype removed, QStringView inserted);
+    // Moves the gaps towards an edit at `at` by `most` characters at most, so that the edit
+    // itself moves little; true once they are there. Every step leaves a whole, valid text.
+    bool moveGapsTowards(qsizetype at, qsizetype most);
     // Room for a text of `size` characters, so that one read in pieces grows without copying.
     void reserve(qsizetype size);
     // Adds the text read after this one, its index built already (beside the reader).
@@ -54,12 +57,18 @@ class IndexedText final {
     void moveGap(qsizetype to) const;
     void widenGap(qsizetype room, qsizetype atLeast);
     void moveIndexGap(qsizetype paragraph);
+    void widenIndexGap(qsizetype room);
+    // Where replace() puts the index's gap for an edit at `at`: after the paragraph before it.
+    qsizetype indexGapFor(qsizetype at) const;
 
     mutable QString text_; // the characters, with gap_ unused ones at gapAt_
     mutable qsizetype gapAt_ = 0;
     mutable qsizetype gap_ = 0;
-    std::vector<qsizetype> before_{0}; // starts of the paragraphs before the index's gap
-    std::deque<qsizetype> after_;      // starts of the ones after it, less shift_
+    // The paragraph starts, with indexGap_ unused entries after the first indexAt_; the starts
+    // after the gap are kept less shift_, so that an edit changes none of them.
+    std::vector<qsizetype> starts_{0};
+    qsizetype indexAt_ = 1;
+    qsizetype indexGap_ = 0;
     qsizetype shift_ = 0;
 };
 

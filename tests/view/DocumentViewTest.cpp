@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
+#include <functional>
 
 #include "QtPrinters.h"
 
@@ -259,22 +259,97 @@ TEST_F(ViewTest, KeysWhileTheRestIsReadWaitOnlyForTheTextTheyNeed) {
     EXPECT_TRUE(view.loading());
     EXPECT_EQ(ended.count(), 0);
 
-    // Ctrl+End needs the end: it waits for it, and it comes while it waits.
-    std::thread reader([&read] {
-        QThread::msleep(50);
-        read.letGo(2);
-    });
+    // Ctrl+End needs the end: the key is kept, the window answering, until the end is read.
     key(Qt::Key_End, Qt::ControlModifier);
-    reader.join();
+    EXPECT_TRUE(view.loading());
+    EXPECT_EQ(view.selStart(), paged + 1);
+    read.letGo(2);
+    QTRY_VERIFY(!view.loading());
     QString whole = head + rest.join(QString());
     whole.insert(paged, u'x');
-    EXPECT_FALSE(view.loading());
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(view.selStart(), whole.size());
     EXPECT_EQ(view.text(), whole);
     EXPECT_EQ(change.count(), 2); // the typed x; the text read is no change
     view.undo();
     EXPECT_EQ(view.text(), head + rest.join(QString()));
+}
+
+// Keys that need the whole text, pressed while it is read, do not hold the window up: they are
+// kept and carried out once it is all there, unless the user moved on (another jump, a click,
+// another book) meanwhile.
+TEST_F(ViewTest, KeysNeedingTheWholeTextAreCarriedOutOnceItIsRead) {
+    const QString head = numberedLines(12000);
+    const QStringList rest{numberedLines(3000), numberedLines(3000)};
+    const QString whole = head + rest.join(QString());
+    const auto click = [this] { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, {30, 8}); };
+    const struct {
+        const char* name;
+        std::function<void()> keys;
+        int caret;      // once the rest is read; -1 where the keys left it
+        int selected;   // characters
+        QString copied; // what the clipboard holds then, if the case copies
+    } cases[] = {
+        {"ctrl+end", [this] { key(Qt::Key_End, Qt::ControlModifier); }, int(whole.size()), 0, {}},
+        {"ctrl+a, ctrl+c",
+         [this] {
+             key(Qt::Key_A, Qt::ControlModifier);
+             key(Qt::Key_C, Qt::ControlModifier);
+         },
+         0, int(whole.size()), withLineFeeds(whole)},
+        {"ctrl+end, ctrl+home",
+         [this] {
+             key(Qt::Key_End, Qt::ControlModifier);
+             key(Qt::Key_Home, Qt::ControlModifier);
+         },
+         0, 0, {}},
+        {"ctrl+end, a click at the start",
+         [&] {
+             key(Qt::Key_End, Qt::ControlModifier);
+             click();
+         },
+         -1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        HeldBackRead read(rest);
+        view.setText(IndexedText(head), read.reader(), whole.size());
+        key(Qt::Key_PageDown);
+        c.keys();
+        // Nothing waited: the rest is not read, and the caret is not at the end yet.
+        EXPECT_TRUE(view.loading()) << c.name;
+        const int meanwhile = view.selStart();
+        EXPECT_LT(meanwhile, head.size()) << c.name;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before")) << c.name;
+        read.letGo(); // the keys wait on through a piece that is not the end
+        QTRY_VERIFY(view.verticalScrollBar()->maximum() > head.size());
+        EXPECT_TRUE(view.loading()) << c.name;
+        EXPECT_EQ(view.selStart(), meanwhile) << c.name;
+        read.letGo();
+        QTRY_VERIFY(!view.loading());
+        EXPECT_EQ(view.selStart(), c.caret >= 0 ? c.caret : meanwhile) << c.name;
+        EXPECT_EQ(view.selLength(), c.selected) << c.name;
+        if (!c.copied.isNull()) {
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied) << c.name;
+        }
+        EXPECT_EQ(view.text(), whole) << c.name;
+    }
+
+    // Another book opened, or the view closed, while a key waits: the key goes with the book.
+    HeldBackRead read(rest);
+    view.setText(IndexedText(head), read.reader(), whole.size());
+    key(Qt::Key_End, Qt::ControlModifier);
+    read.letGo(2); // on their way as the other book comes
+    view.setText(QStringLiteral("另一本书\r\n"));
+    QTest::qWait(20);
+    EXPECT_EQ(view.selStart(), 0);
+    auto closed = std::make_unique<DocumentView>();
+    HeldBackRead last(rest);
+    closed->setText(IndexedText(head), last.reader(), whole.size());
+    QTest::keyClick(closed.get(), Qt::Key_End, Qt::ControlModifier);
+    last.letGo(2); // its pieces are on their way to the view as it goes
+    closed.reset();
+    QTest::qWait(20);
 }
 
 TEST_F(ViewTest, APlaceNotReadYetIsTakenAsSoonAsItsPartIsRead) {

@@ -115,6 +115,8 @@ TEST(IndexedText, EditsHereAndThereKeepTextAndIndexAsIfBuiltAgain) {
         const qsizetype at = next(quint32(model.size() + 1));
         const qsizetype removed = next(4) == 0 ? next(quint32(model.size() - at + 1)) / 4 : 0;
         const QString& inserted = pieces[next(quint32(std::size(pieces)))];
+        if (next(4) == 0) // the gaps brought part of the way towards a place, or all of it
+            t.moveGapsTowards(next(quint32(model.size() + 1)), next(2) ? next(12) + 1 : 1 << 20);
         const QString removedText = t.mid(at, removed);
         ASSERT_EQ(removedText, model.mid(at, removed)) << i;
         t.replace(at, removed, inserted);
@@ -131,6 +133,78 @@ TEST(IndexedText, EditsHereAndThereKeepTextAndIndexAsIfBuiltAgain) {
     }
     EXPECT_EQ(t.text(), model);
     EXPECT_EQ(t.size(), model.size());
+}
+
+// The gaps brought towards the next edit a few characters a step: each step leaves the text
+// and its index whole, and an edit anywhere (the place they went to or not) finds them right.
+TEST(IndexedText, GapsBroughtTowardsAnEditKeepTextAndIndexAtEveryStep) {
+    enum Kind { Edit, Towards, Whole, Append };
+    struct Step {
+        Step(Kind kind, qsizetype at = 0, qsizetype count = 0, const char* text = "")
+            : kind(kind), at(at), count(count), text(QString::fromUtf8(text)) {}
+        Kind kind;
+        qsizetype at, count; // where; removed characters, or the most a step moves
+        QString text;        // inserted or appended
+    };
+    const QString novel = QStringLiteral("第1章\r\n一\r\n二\n三\r四\r\n\r\n五");
+    const qsizetype crlf = novel.indexOf(QStringLiteral("\r\n二")) + 1; // between CR and LF
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"both ends",
+         {{Edit, novel.size(), 0, "尾"}, {Towards, 0, 3}, {Towards, 0, 3}, {Towards, 0, 100},
+          {Edit, 0, 1, "头\n"}, {Towards, 99, 4}, {Towards, 99, 100}, {Edit, 99, 0, "\r"}}},
+        {"across a CR LF",
+         {{Edit, 0, 0, "x"}, {Towards, crlf + 1, 2}, {Towards, crlf + 1, 100},
+          {Edit, crlf + 1, 0, "y"}, {Towards, crlf + 1, 1}, {Edit, crlf + 2, 1, ""},
+          {Towards, crlf, 100}, {Edit, crlf, 1, "\r\r"}}},
+        {"after the whole text",
+         {{Edit, 8, 0, "改"}, {Whole}, {Towards, 3, 2}, {Edit, 12, 2, "\n"}, {Whole},
+          {Towards, 0, 100}, {Whole}, {Edit, 0, 0, "\r\n"}}},
+        {"while reading on",
+         {{Edit, 4, 0, "改\r"}, {Towards, 1, 2}, {Append, 0, 0, "六\r\n七\n"},
+          {Towards, 2, 3}, {Edit, 2, 0, "\n"}, {Append, 0, 0, "\n八"}, {Towards, 0, 100},
+          {Append, 0, 0, "九\r"}, {Edit, 0, 0, "\r"}, {Append, 0, 0, "\n"}}},
+    };
+    for (const auto& c : cases) {
+        IndexedText t(novel);
+        QString model = novel;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            const qsizetype at = std::min(step.at, model.size());
+            switch (step.kind) {
+            case Edit:
+                t.replace(at, step.count, step.text);
+                model.replace(at, step.count, step.text);
+                break;
+            case Towards:
+                t.moveGapsTowards(at, step.count);
+                break;
+            case Whole:
+                EXPECT_EQ(t.text(), model) << c.name << ' ' << i;
+                break;
+            case Append:
+                t.append(IndexedText(step.text));
+                model += step.text;
+                break;
+            }
+            const IndexedText rebuilt(model);
+            EXPECT_EQ(t.mid(0, t.size()), model) << c.name << ' ' << i;
+            EXPECT_EQ(starts(t), starts(rebuilt)) << c.name << ' ' << i;
+            EXPECT_EQ(paragraphs(t), paragraphs(rebuilt)) << c.name << ' ' << i;
+            for (qsizetype probe = 0; probe <= model.size(); ++probe)
+                EXPECT_EQ(t.paragraphAt(probe), rebuilt.paragraphAt(probe)) << c.name << ' ' << i;
+        }
+        // Brought all the way, a step at a time: they arrive, and say so.
+        int steps = 0;
+        while (!t.moveGapsTowards(model.size() / 2, 1) && steps < 1000)
+            ++steps;
+        EXPECT_GT(steps, 0) << c.name;
+        EXPECT_LT(steps, 1000) << c.name;
+        EXPECT_TRUE(t.moveGapsTowards(model.size() / 2, 1)) << c.name;
+        EXPECT_EQ(t.text(), model) << c.name;
+    }
 }
 
 TEST(IndexedText, TextReadInPiecesIsIndexedAsIfReadWhole) {
