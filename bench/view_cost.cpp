@@ -58,11 +58,22 @@ int inTheReader(double mib) {
         return 1;
     DocumentView* view = f.activeView();
     view->setFocus();
-    view->text(); // the whole book read
-    QApplication::processEvents();
     const auto key = [&](QWidget* to, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         return [=] { QTest::keyClick(to, k, m); };
     };
+    if (view->loading()) { // Ctrl+End answered at once, and carried out once the end is read
+        std::printf("in the reader window while the %.0f MiB novel is still read:\n", mib);
+        measure({{"ctrl+end", key(view, Qt::Key_End, Qt::ControlModifier)}});
+        const double waited = bench::wallMilliseconds([&] {
+            while (view->loading())
+                QTest::qWait(5);
+        });
+        std::printf("  %-40s %7.0f ms later, %s\n", "the end read and shown", waited,
+                    view->selStart() == view->length() ? "the caret at the end"
+                                                       : "THE CARET NOT AT THE END");
+    }
+    view->text(); // the whole book read
+    QApplication::processEvents();
     JumpList& chapters = f.chapterListWindow();
     std::printf("in the reader window, %.0f MiB GB18030 novel of %d characters, %lld chapters:\n",
                 mib, view->length(), static_cast<long long>(f.Chapters->of(view).size()));
