@@ -228,6 +228,7 @@ void IndexedText::reserve(qsizetype size) {
     const qsizetype known = std::max<qsizetype>(1, this->size());
     const qsizetype expected = size / known * paragraphCount() * 3 / 2;
     starts_.reserve(starts_.size() + size_t(std::min(expected, size / 16)));
+    memory::adviseLargePages(starts_.data(), qsizetype(starts_.capacity() * sizeof(qsizetype)));
 }
 
 void IndexedText::append(const IndexedText& more) {
