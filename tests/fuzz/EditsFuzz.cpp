@@ -1,5 +1,6 @@
 // Fuzz target: random edits, undos and redos of the view's indexed text and its edit history,
-// checked after each step against a plain string and an index built afresh.
+// and its gaps brought part of the way towards a place, checked after each step against a
+// plain string and an index built afresh.
 #include "FuzzInput.h"
 #include "view/EditHistory.h"
 #include "view/IndexedText.h"
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IndexedText indexed(model);
     EditHistory history;
     while (!in.empty()) {
-        switch (in.next() % 5) {
+        switch (in.next() % 6) {
         case 0:
         case 1: { // an edit, typed or not
             const bool typed = in.next() & 1;
@@ -115,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             history.record(std::move(e), false);
             break;
         }
+        case 5: // the gaps on their way to the next edit's place, a few characters a step
+            indexed.moveGapsTowards(qsizetype(in.upTo(size_t(model.size()) + 1)),
+                                    qsizetype(in.upTo(64)) + 1);
+            break;
         }
         same(indexed, model, in);
     }
