@@ -91,6 +91,11 @@ int main(int argc, char** argv) {
         }
         const double undo = cost([&] { view.undo(); });
         std::printf("  undo of the last step %7.2f\n", undo);
+        // Undo goes back to the last edit (95%) wherever the caret rests meanwhile.
+        clickAt(0.05);
+        rest();
+        const double undoFar = cost([&] { view.undo(); });
+        std::printf("  undo after a click far away and a rest %7.2f\n", undoFar);
         // Far from the last edit (95%): from 5%, then the middle, with no rest before the key.
         for (const double share : {0.05, 0.5}) {
             clickAt(share);
