@@ -24,6 +24,7 @@
 #include "reader/WindowPlace.h"
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
+#include "shell/AfterFirstPaint.h"
 #include "shell/ExtraSettings.h"
 #include "shell/Rules.h"
 #include "text_manager/BrowserLists.h"
@@ -83,11 +84,31 @@ ReadAhead readAhead(const QString& document, const QString& settingsFolder) {
 
 namespace {
 
-// The text manager opens on the folder it showed last time.
-void showManagerFolder(Form2& form2, const QString& folder) {
-    form2.Drive1->setDrive(folder);
-    form2.Dir1->setPath(folder);
-    form2.File1->setFileName(folder);
+// The text manager opens on the folder it showed last time; on the first run, at home.
+void showManagerFolder(Form2& form2, const std::optional<QString>& folder) {
+    if (!folder) {
+        form2.Drive1->setDrive(QDir::homePath()); // the home folder stands for drive C
+        return;
+    }
+    form2.Drive1->setDrive(*folder);
+    form2.Dir1->setPath(*folder);
+    form2.File1->setFileName(*folder);
+}
+
+// The longest the rest of the start waits for the first page's paint.
+constexpr int kRestOfStartLatestMs = 500;
+
+// What the first page does not need: the hidden windows (with X windows of their own), the
+// global keys and the icon in the notification area, each a round trip to the X server.
+// The windows loaded with the reader keep the icon it had before its settings named one.
+void restOfStart(Program& program, const std::optional<QString>& managerFolder,
+                 const QIcon& loadedWithIcon) {
+    Form2& form2 = program.form2();
+    form2.setWindowIcon(loadedWithIcon);
+    showManagerFolder(form2, managerFolder);
+    program.safeReading().textBar().setWindowIcon(loadedWithIcon);
+    program.globalKeys();
+    program.platform.tray.add(program.m.TrayIconData);
 }
 
 void sizeToScreen(Form1& f) {
@@ -115,6 +136,7 @@ void removeLeftoverTemporaries(Program& program) {
 // Everything the shut-down does once nothing can stop it any more. Where questions can be
 // asked, settings that could not be written are told of (unless they were already).
 void closeDown(Program& program, bool canAsk) {
+    program.finishStart(); // an exit that early still keeps the text manager's folder
     Form1& f = program.form1();
     f.positionKeeper->stop();
     window_place::Save(f);
@@ -152,9 +174,11 @@ void Load(Program& program, const QString& commandLine, ReadAhead ahead) {
     f.setWindowIcon(f.Image1);
     m.AppCaption = kAppCaption;
 
+    const QIcon loadedWithIcon = f.Image1;
     QAction* resume = f.Lishi->item(0);
+    std::optional<QString> managerFolder; // the text manager's of the last run
     if (PathExists(program.programFile(settings::kFileName))) {
-        showManagerFolder(program.form2(), settings::LoadSettings(f));
+        managerFolder = settings::LoadSettings(f);
         resume->setEnabled(PathExists(rules::trimBlanks(m.ResumeFile)));
         if (m.ReminderMinutes < 0)
             m.ReminderMinutes = 0;
@@ -165,7 +189,6 @@ void Load(Program& program, const QString& commandLine, ReadAhead ahead) {
             f.Image1 = custom; // a file that is no picture keeps the built-in icon
     } else {
         settings::ApplyDefaultSettings(f);
-        program.form2().Drive1->setDrive(QDir::homePath()); // the home folder stands for drive C
         resume->setEnabled(false);
     }
 
@@ -176,8 +199,6 @@ void Load(Program& program, const QString& commandLine, ReadAhead ahead) {
     history::LoadHistory(f);
     removeLeftoverTemporaries(program);
     vb::setTag(f.Timer4, QString::number(m.ReminderMinutes));
-    program.form2().hide();
-    program.safeReading().textBar().hide();
     for (DocumentView* view : {f.Text1, f.text12})
         view->setAcceptsFileDrops(true);
 
@@ -192,8 +213,11 @@ void Load(Program& program, const QString& commandLine, ReadAhead ahead) {
     f.setWindowTitle(m.AppCaption);
     m.TextDirty = false;
     m.TrayIconData = f.windowIcon();
-    program.platform.tray.add(m.TrayIconData);
+    program.putOffRestOfStart([&program, managerFolder, loadedWithIcon] {
+        restOfStart(program, managerFolder, loadedWithIcon);
+    });
     f.show();
+    afterFirstPaint(f, kRestOfStartLatestMs, [&program] { program.finishStart(); });
     f.startPage->refresh();
     f.positionKeeper->start();
     unsaved_copies::offer(f);

@@ -31,7 +31,8 @@ using ReadAhead = std::optional<QFuture<document_text::FileStart>>;
 ReadAhead readAhead(const QString& document, const QString& settingsFolder);
 
 // Builds the run-time state and shows Form1, opening the document the command line names
-// (with its start read ahead, when given).
+// (with its start read ahead, when given). What the first page does not need (the hidden
+// windows, the global keys, the icon in the notification area) follows its first paint.
 void Load(Program& program, const QString& commandLine, ReadAhead ahead = std::nullopt);
 
 // Offers to save a modified document, saves settings and history and closes every window.

@@ -18,10 +18,11 @@
 #include <QAction>
 #include <QApplication>
 
+#include <utility>
+
 Program::Program(Platform& platform, const program_folder::Folders& folders)
     : Shared(platform, folders), form1_(new Form1(*this, *this)),
-      safeReading_(new SafeReading(*form1_)), bossKey_(new BossKey(*form1_, *safeReading_)),
-      globalKeys_(new GlobalKeys(*form1_, *safeReading_, *bossKey_)) {
+      safeReading_(new SafeReading(*form1_)), bossKey_(new BossKey(*form1_, *safeReading_)) {
     writeFailures().setReaderInSight([this]() -> QWidget* {
         const Form1& f = *form1_;
         const bool inSight = f.isVisible() && !f.isMinimized() && !safeReading_->inProgress() &&
@@ -53,7 +54,19 @@ void Program::connectToolCommands() {
     QObject::connect(f.ManuMYsite, &QAction::triggered, &f, [this] { about_box::Show(*form1_); });
 }
 
+GlobalKeys& Program::globalKeys() {
+    if (!globalKeys_) // each key is an X round trip
+        globalKeys_ = new GlobalKeys(*form1_, *safeReading_, *bossKey_);
+    return *globalKeys_;
+}
+
+void Program::finishStart() {
+    if (restOfStart_)
+        std::exchange(restOfStart_, {})();
+}
+
 Form2& Program::form2() {
+    finishStart(); // which shows the folder of the last run
     if (!form2_)
         form2_ = new Form2(*form1_); // takes Form1's icon as it is now
     return *form2_;
@@ -67,7 +80,7 @@ Frmclosesceen& Program::frmclosesceen() {
 
 Frmoption& Program::frmoption() {
     if (!frmoption_) {
-        frmoption_ = new Frmoption(*form1_, *globalKeys_);
+        frmoption_ = new Frmoption(*form1_, globalKeys());
         QObject::connect(frmoption_, &Frmoption::iconChosen, form1_,
                          [this](const QIcon& icon) { form2().setWindowIcon(icon); });
     }

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class Form1;
 class Form2;
 class SafeReading;
@@ -26,7 +28,13 @@ class Program final : public Shared, private ReaderHost {
     Form1& form1() { return *form1_; }
     SafeReading& safeReading() { return *safeReading_; }
     BossKey& bossKey() { return *bossKey_; }
-    GlobalKeys& globalKeys() { return *globalKeys_; }
+    // Made, its keys taken, once the first page is on screen (or when needed before).
+    GlobalKeys& globalKeys();
+    // What the first page does not need waits for its first paint; whatever needs it sooner
+    // (the text manager, the exit) finishes it first.
+    void putOffRestOfStart(std::function<void()> rest) { restOfStart_ = std::move(rest); }
+    void finishStart();
+    bool startFinished() const { return !restOfStart_; }
     // The secondary windows are loaded hidden on first use and may be unloaded.
     Form2& form2();
     // Loaded when shown; closing it unloads it.
@@ -44,9 +52,10 @@ class Program final : public Shared, private ReaderHost {
     void connectToolCommands();
 
     Form1* form1_;
-    SafeReading* safeReading_; // owned by Form1, as the two below
+    SafeReading* safeReading_; // owned by Form1, as the one below
     BossKey* bossKey_;
-    GlobalKeys* globalKeys_;
+    GlobalKeys* globalKeys_ = nullptr; // owned by Form1
+    std::function<void()> restOfStart_;
     QPointer<Form2> form2_;
     QPointer<Frmclosesceen> frmclosesceen_;
     QPointer<Frmoption> frmoption_;

@@ -41,7 +41,8 @@ SafeReading::SafeReading(Form1& f)
     connect(panel.Command4, &QPushButton::clicked, this, &SafeReading::Stop);
     connect(panel.Option1, &OptionGroup::clicked, this, &SafeReading::targetChosen);
     connect(panel.LineOptions, &OptionGroup::clicked, this, [this](int index) {
-        index == 0 ? textBar().singleLineChosen() : textBar().doubleLineChosen();
+        if (textBarLoaded()) // else it takes the choice when made
+            showLines(index);
     });
     connect(f.Timer2, &VbTimer::tick, this, &SafeReading::Tick);
     connect(f.Timer3, &VbTimer::tick, this, &SafeReading::Capture);
@@ -77,6 +78,9 @@ Form3& SafeReading::textBar() {
     if (bar_)
         return *bar_;
     bar_ = new Form3(form1_);
+    for (int index : {0, 1})
+        if (form1_.Frame2->LineOptions->value(index))
+            showLines(index);
     connect(bar_, &Form3::pauseClicked, this, &SafeReading::PauseToggle);
     connect(bar_, &Form3::stopRequested, this, &SafeReading::StopFromBar);
     connect(bar_, &Form3::handleReleased, this, [this] {
@@ -86,6 +90,10 @@ Form3& SafeReading::textBar() {
             windows.restore(form1_.shared.m.TargetWindow);
     });
     return *bar_;
+}
+
+void SafeReading::showLines(int lineOption) {
+    lineOption == 0 ? bar_->singleLineChosen() : bar_->doubleLineChosen();
 }
 
 void SafeReading::unloadTextBar() {

@@ -48,6 +48,7 @@ class SafeReading final : public QObject {
     void stepBack();
 
   private:
+    void showLines(int lineOption); // the bar's one line or two, as the panel's option says
     void stepSizeChanged();
     void intervalChanged();
     void targetChosen();

@@ -40,6 +40,7 @@ class GlobalKeysForms : public ProgramFixture {
     void load() {
         restart();
         lifecycle::Load(*program, QString());
+        program->finishStart(); // at once, as after the first paint: the keys are taken
         fake.windows.titles = {{kEditor, QStringLiteral("editor")},
                                {kBrowser, QStringLiteral("browser")}};
         fake.windows.active = kEditor;

@@ -6,6 +6,7 @@
 #include "reader/Form1.h"
 #include "reader/SafeReadingPanel.h"
 #include "safe_reading/Form3.h"
+#include "safe_reading/GlobalKeys.h"
 #include "safe_reading/SafeReading.h"
 #include "text_manager/Form2.h"
 #include "view/DocumentView.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -41,11 +43,56 @@ TEST_F(Lifecycle, StartsHiddenAndShowsWithTheProgramCaptionAndTray) {
     EXPECT_EQ(f().windowTitle(), QStringLiteral("青灯阁 V1.6.2      制作：林间客"));
     EXPECT_EQ(program->m.AppCaption, f().windowTitle());
     EXPECT_FALSE(program->m.TextDirty);
+    waitForRestOfStart();
     EXPECT_TRUE(fake.tray.shown);
     EXPECT_TRUE(fake.windows.offTaskbar.contains(f().winId()));
     EXPECT_FALSE(program->form2().isVisible());
     EXPECT_FALSE(program->safeReading().textBar().isVisible());
     EXPECT_EQ(vb::tag(f().Timer4), QStringLiteral("0"));
+}
+
+// Notes whether a widget has painted.
+class PaintSeen final : public QObject {
+  public:
+    explicit PaintSeen(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        seen = seen || event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+    bool seen = false;
+};
+
+// The first page comes first: the icon in the notification area, the global keys and the
+// hidden windows follow its paint, and the text bar takes the lines the settings chose.
+TEST_F(Lifecycle, WhatTheFirstPageDoesNotNeedFollowsItsPaint) {
+    for (const char* lines : {"option2=True", "option3=True"}) {
+        restart();
+        writeFile("Options.ini", QByteArray("[OPTION]\r\n") + lines + "\r\n");
+        PaintSeen paint(f());
+        lifecycle::Load(*program, QString());
+        EXPECT_FALSE(fake.tray.shown);
+        EXPECT_TRUE(fake.hotkeys.grabbed.isEmpty());
+        EXPECT_FALSE(program->safeReading().textBarLoaded());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }));
+        waitForRestOfStart();
+        EXPECT_TRUE(fake.tray.shown);
+        EXPECT_EQ(fake.hotkeys.grabbed.size(), GlobalKeys::kActions);
+        fake.hotkeys.press(QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
+        EXPECT_FALSE(f().isVisible()) << "the boss key hides the reader";
+        ASSERT_TRUE(program->safeReading().textBarLoaded());
+        Form3& bar = program->safeReading().textBar();
+        EXPECT_EQ(bar.Label3->isVisibleTo(&bar), QByteArray(lines) == "option3=True") << lines;
+    }
+}
+
+// An exit before the first paint still keeps the text manager's folder of the last run.
+TEST_F(Lifecycle, AnExitBeforeTheFirstPaintKeepsTheTextManagersFolder) {
+    const QByteArray folder = "Dirpath=" + dir.path().toUtf8() + "\r\n";
+    writeFile("Options.ini", "[OPTION]\r\n" + folder);
+    lifecycle::Load(*program, QString());
+    ASSERT_FALSE(program->startFinished());
+    EXPECT_TRUE(lifecycle::Unload(*program));
+    EXPECT_TRUE(readFile("Options.ini").contains("\r\n" + folder));
 }
 
 // What the desktop's "Open with" hands over opens at a fresh start as it does in a running
@@ -322,6 +369,7 @@ TEST_F(Lifecycle, CustomIconReachesForm1ButNotTheWindowsCreatedBefore) {
     ASSERT_TRUE(red.save(file("mine.ico"), "ICO"));
     writeFile("Options.ini", "[OPTION]\r\nIconame=mine.ico\r\n");
     lifecycle::Load(*program, QString());
+    waitForRestOfStart(); // which makes the hidden windows and the icon in the tray
     EXPECT_EQ(program->m.IconFile, file("mine.ico"));
     auto colour = [](const QIcon& icon) { return icon.pixmap(32).toImage().pixelColor(16, 16); };
     EXPECT_EQ(colour(f().windowIcon()), QColor(Qt::red));

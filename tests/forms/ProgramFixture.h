@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -25,6 +26,10 @@ class ProgramFixture : public ::testing::Test {
     QByteArray readFile(const QString& name) const {
         QFile f(file(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The rest of the start, put off until the reader's first paint, is done.
+    void waitForRestOfStart() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return program->startFinished(); }));
     }
     // Ends this run (as the shut-down leaves it) and starts a new one on the same folder.
     void restart() {

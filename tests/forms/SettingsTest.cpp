@@ -28,6 +28,7 @@ class Settings : public ProgramFixture {
     void startWith(const QByteArray& ini) {
         writeFile("Options.ini", ini);
         lifecycle::Load(*program, QString());
+        waitForRestOfStart(); // the text manager's folder among it
     }
     QByteArray exitAndReadIni() {
         EXPECT_TRUE(lifecycle::Unload(*program));
