@@ -25,6 +25,7 @@
 #include "safe_reading/Form3.h"
 #include "safe_reading/SafeReading.h"
 #include "shell/AfterFirstPaint.h"
+#include "shell/AppIcon.h"
 #include "shell/ExtraSettings.h"
 #include "shell/Rules.h"
 #include "text_manager/BrowserLists.h"
@@ -97,18 +98,24 @@ void showManagerFolder(Form2& form2, const std::optional<QString>& folder) {
 
 // The longest the rest of the start waits for the first page's paint.
 constexpr int kRestOfStartLatestMs = 500;
+// The largest icon the window shows with; the larger ones come with the rest of the start.
+constexpr int kShownIconLargest = 64;
 
 // What the first page does not need: the hidden windows (with X windows of their own), the
-// global keys and the icon in the notification area, each a round trip to the X server.
+// global keys and the icon in the notification area, each a round trip to the X server, and
+// the window icon's large sizes.
 // The windows loaded with the reader keep the icon it had before its settings named one.
 void restOfStart(Program& program, const std::optional<QString>& managerFolder,
-                 const QIcon& loadedWithIcon) {
+                 const QIcon& loadedWithIcon, const QIcon& shownIcon) {
     Form2& form2 = program.form2();
     form2.setWindowIcon(loadedWithIcon);
     showManagerFolder(form2, managerFolder);
     program.safeReading().textBar().setWindowIcon(loadedWithIcon);
     program.globalKeys();
     program.platform.tray.add(program.m.TrayIconData);
+    Form1& f = program.form1();
+    if (f.windowIcon().cacheKey() == shownIcon.cacheKey()) // not one chosen since
+        f.setWindowIcon(f.Image1);
 }
 
 void sizeToScreen(Form1& f) {
@@ -209,12 +216,15 @@ void Load(Program& program, const QString& commandLine, ReadAhead ahead) {
     if (const QString named = commandLineDocument(commandLine); !named.isEmpty())
         loader::LoadDocument(f, named, ahead ? std::optional(ahead->result()) : std::nullopt);
 
-    f.setWindowIcon(f.Image1);
+    // The window shows with the sizes title and task bars draw; the large ones only a task
+    // switcher draws (a few hundred KB for the X server and the window manager) follow.
+    const QIcon shownIcon = app_icon::upTo(f.Image1, kShownIconLargest);
+    f.setWindowIcon(shownIcon);
     f.setWindowTitle(m.AppCaption);
     m.TextDirty = false;
-    m.TrayIconData = f.windowIcon();
-    program.putOffRestOfStart([&program, managerFolder, loadedWithIcon] {
-        restOfStart(program, managerFolder, loadedWithIcon);
+    m.TrayIconData = f.Image1;
+    program.putOffRestOfStart([&program, managerFolder, loadedWithIcon, shownIcon] {
+        restOfStart(program, managerFolder, loadedWithIcon, shownIcon);
     });
     f.show();
     afterFirstPaint(f, kRestOfStartLatestMs, [&program] { program.finishStart(); });

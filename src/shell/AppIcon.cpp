@@ -16,6 +16,14 @@ QImage image(int size) {
     return picture;
 }
 
+QIcon upTo(const QIcon& icon, int largest) {
+    QIcon smaller;
+    for (const QSize& size : icon.availableSizes())
+        if (size.width() <= largest && size.height() <= largest)
+            smaller.addPixmap(icon.pixmap(size));
+    return smaller;
+}
+
 } // namespace app_icon
 
 QIcon builtInIcon() {

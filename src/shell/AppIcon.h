@@ -14,6 +14,9 @@ inline constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 // The drawing at size x size pixels; needs no application object.
 QImage image(int size);
 
+// The pictures of `icon` no larger than `largest` pixels a side.
+QIcon upTo(const QIcon& icon, int largest);
+
 } // namespace app_icon
 
 QIcon builtInIcon();

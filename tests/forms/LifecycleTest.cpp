@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kEditingIni = "[OPTION]\r\nSaveVisible=True\r\n";
@@ -73,8 +75,16 @@ TEST_F(Lifecycle, WhatTheFirstPageDoesNotNeedFollowsItsPaint) {
         EXPECT_FALSE(fake.tray.shown);
         EXPECT_TRUE(fake.hotkeys.grabbed.isEmpty());
         EXPECT_FALSE(program->safeReading().textBarLoaded());
+        const auto largestIcon = [this] {
+            int largest = 0;
+            for (const QSize& size : f().windowIcon().availableSizes())
+                largest = std::max(largest, size.width());
+            return largest;
+        };
+        EXPECT_EQ(largestIcon(), 64); // the large ones only a task switcher draws come later
         ASSERT_TRUE(QTest::qWaitFor([&] { return paint.seen; }));
         waitForRestOfStart();
+        EXPECT_EQ(largestIcon(), 256);
         EXPECT_TRUE(fake.tray.shown);
         EXPECT_EQ(fake.hotkeys.grabbed.size(), GlobalKeys::kActions);
         fake.hotkeys.press(QKeySequence(QStringLiteral("Ctrl+Alt+Z")));
