@@ -202,8 +202,8 @@ class DocumentView : public QAbstractScrollArea {
     void readUpTo(qsizetype offset) const; // waits until the text reaches past `offset`
     void readWanted() const;               // waits for a place asked for before it was read
     void readAround();                     // waits for what a key or a click needs
-    // A key that needs the whole text (Ctrl+End, select all, and a copy after them) is kept
-    // while the rest is read, the window answering meanwhile, and carried out once it is.
+    // A key that needs the whole text (Ctrl+End, select all) is kept while the rest is read,
+    // with the keys after it, the window answering meanwhile; they are carried out once it is.
     bool keptForTheWholeText(QKeyEvent* event);
     void carryOutKeptKeys();
     void takeRead();

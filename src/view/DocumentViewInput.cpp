@@ -29,13 +29,19 @@ QStringList localFiles(const QMimeData* mime) {
     return paths;
 }
 
-bool modifierAlone(const QKeyEvent* event) {
+// Keys that take the caret elsewhere (or say never mind): pressed while keys wait for the
+// whole text, they drop those instead of waiting behind them.
+bool movesOn(const QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Control:
-    case Qt::Key_Shift:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
         return true;
     default:
         return false;
@@ -65,16 +71,13 @@ bool DocumentView::keptForTheWholeText(QKeyEvent* event) {
     const bool wholeText =
         event == QKeySequence::SelectAll ||
         (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier));
-    // A copy after a selection still waiting copies that selection; a modifier pressed alone
-    // begins a chord; any other key goes ahead, and the keys waiting are dropped.
-    const bool afterThem =
-        !keptKeys_.empty() && (event == QKeySequence::Copy || modifierAlone(event));
-    if (!loading() || !(wholeText || afterThem)) {
+    // The keys after a kept one wait behind it, in turn: a copy copies the selection still to
+    // come, a character goes where the caret is to be. A key that moves on drops them all.
+    if (!loading() || (!wholeText && (keptKeys_.empty() || movesOn(event)))) {
         keptKeys_.clear();
         return false;
     }
-    if (!modifierAlone(event))
-        keptKeys_.push_back(std::unique_ptr<QKeyEvent>(event->clone()));
+    keptKeys_.push_back(std::unique_ptr<QKeyEvent>(event->clone()));
     letReadingGo();
     viewport()->update(); // the mark says what is waited for
     return true;
@@ -84,7 +87,8 @@ void DocumentView::carryOutKeptKeys() {
     if (loading())
         return;
     for (const std::unique_ptr<QKeyEvent>& key : std::exchange(keptKeys_, {}))
-        navigate(key.get());
+        if (!navigate(key.get()))
+            editKey(key.get());
 }
 
 bool DocumentView::navigate(QKeyEvent* event) {

@@ -289,26 +289,40 @@ TEST_F(ViewTest, KeysNeedingTheWholeTextAreCarriedOutOnceItIsRead) {
         int caret;      // once the rest is read; -1 where the keys left it
         int selected;   // characters
         QString copied; // what the clipboard holds then, if the case copies
+        QString text;   // the text then, if the keys changed it
     } cases[] = {
-        {"ctrl+end", [this] { key(Qt::Key_End, Qt::ControlModifier); }, int(whole.size()), 0, {}},
+        {"ctrl+end", [this] { key(Qt::Key_End, Qt::ControlModifier); }, int(whole.size()), 0, {},
+         {}},
         {"ctrl+a, ctrl+c",
          [this] {
              key(Qt::Key_A, Qt::ControlModifier);
              key(Qt::Key_C, Qt::ControlModifier);
          },
-         0, int(whole.size()), withLineFeeds(whole)},
+         0, int(whole.size()), withLineFeeds(whole), {}},
+        {"ctrl+a, x", // typed over the whole text, as it would have been had it waited
+         [this] {
+             key(Qt::Key_A, Qt::ControlModifier);
+             key(Qt::Key_X);
+         },
+         1, 0, {}, QStringLiteral("x")},
+        {"ctrl+end, y",
+         [this] {
+             key(Qt::Key_End, Qt::ControlModifier);
+             key(Qt::Key_Y);
+         },
+         int(whole.size()) + 1, 0, {}, whole + u'y'},
         {"ctrl+end, ctrl+home",
          [this] {
              key(Qt::Key_End, Qt::ControlModifier);
              key(Qt::Key_Home, Qt::ControlModifier);
          },
-         0, 0, {}},
+         0, 0, {}, {}},
         {"ctrl+end, a click at the start",
          [&] {
              key(Qt::Key_End, Qt::ControlModifier);
              click();
          },
-         -1, 0, {}},
+         -1, 0, {}, {}},
     };
     for (const auto& c : cases) {
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -332,7 +346,7 @@ TEST_F(ViewTest, KeysNeedingTheWholeTextAreCarriedOutOnceItIsRead) {
         if (!c.copied.isNull()) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied) << c.name;
         }
-        EXPECT_EQ(view.text(), whole) << c.name;
+        EXPECT_EQ(view.text(), c.text.isNull() ? whole : c.text) << c.name;
     }
 
     // Another book opened, or the view closed, while a key waits: the key goes with the book.
