@@ -29,8 +29,8 @@ QStringList localFiles(const QMimeData* mime) {
     return paths;
 }
 
-// Keys that take the caret elsewhere (or say never mind): pressed while keys wait for the
-// whole text, they drop those instead of waiting behind them.
+// Keys that take the caret elsewhere (or say never mind): pressed while only places wait for
+// the whole text, they drop those instead of waiting behind them.
 bool movesOn(const QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left:
@@ -45,6 +45,25 @@ bool movesOn(const QKeyEvent* event) {
         return true;
     default:
         return false;
+    }
+}
+
+bool needsWholeText(const QKeyEvent* event) {
+    return event->matches(QKeySequence::SelectAll) ||
+           (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier));
+}
+
+// A kept key that does more than choose a place (a copy, an edit): dropping it would lose
+// what the user asked for.
+bool acts(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+        return false;
+    default:
+        return !needsWholeText(event);
     }
 }
 
@@ -68,12 +87,13 @@ void DocumentView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool DocumentView::keptForTheWholeText(QKeyEvent* event) {
-    const bool wholeText =
-        event == QKeySequence::SelectAll ||
-        (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier));
     // The keys after a kept one wait behind it, in turn: a copy copies the selection still to
-    // come, a character goes where the caret is to be. A key that moves on drops them all.
-    if (!loading() || (!wholeText && (keptKeys_.empty() || movesOn(event)))) {
+    // come, a character goes where the caret is to be. A key that moves on drops the kept ones
+    // while they only choose a place; behind a copy or an edit it waits too.
+    const bool dropsKept =
+        movesOn(event) && std::none_of(keptKeys_.cbegin(), keptKeys_.cend(),
+                                       [](const auto& kept) { return acts(kept.get()); });
+    if (!loading() || (!needsWholeText(event) && (keptKeys_.empty() || dropsKept))) {
         keptKeys_.clear();
         return false;
     }

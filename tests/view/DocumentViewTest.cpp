@@ -311,6 +311,13 @@ TEST_F(ViewTest, KeysNeedingTheWholeTextAreCarriedOutOnceItIsRead) {
              key(Qt::Key_Y);
          },
          int(whole.size()) + 1, 0, {}, whole + u'y'},
+        {"ctrl+a, ctrl+c, down", // the copy asked for is not lost to the key after it
+         [this] {
+             key(Qt::Key_A, Qt::ControlModifier);
+             key(Qt::Key_C, Qt::ControlModifier);
+             key(Qt::Key_Down);
+         },
+         int(whole.size()), 0, withLineFeeds(whole), {}},
         {"ctrl+end, ctrl+home",
          [this] {
              key(Qt::Key_End, Qt::ControlModifier);
