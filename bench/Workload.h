@@ -55,11 +55,11 @@ inline QList<double> sizesInMiB(int argc, char** argv, const QList<double>& defa
 }
 
 // A GB18030 novel of `mib` MiB at `path`, written a chapter block at a time.
-inline bool writeNovel(const QString& path, double mib) {
+inline bool writeNovel(const QString& path, double mib, const QString& paragraph = kParagraph) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray block = codec::encode(codec::Encoding::Gb18030, novel(4 << 20));
+    const QByteArray block = codec::encode(codec::Encoding::Gb18030, novel(4 << 20, paragraph));
     const qint64 target = qint64(mib * 1024 * 1024);
     while (file.size() < target)
         if (file.write(block.first(std::min<qint64>(block.size(), target - file.size()))) < 0)

@@ -3,20 +3,14 @@
 // since the file or the last copy, and after one typed character (the copy itself is then
 // written beside the reader; its time is shown apart).
 //   autosave_cost [MiB …]   (runs offscreen; default 200)
-#include "app/Lifecycle.h"
-#include "app/Program.h"
-#include "fake/FakePlatform.h"
-#include "platform/codec/Codec.h"
+#include "ReaderWindow.h"
 #include "reader/BackupCopy.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Editing.h"
 #include "reader/Form1.h"
 #include "view/DocumentView.h"
-#include "Workload.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -24,26 +18,17 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     for (const double mib : bench::sizesInMiB(argc, argv, {200})) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("novel.txt"));
-        if (!bench::writeNovel(path, mib))
+        bench::ReaderWindow reader(mib);
+        if (!reader.ready() ||
+            !reader.writeFile(QStringLiteral("Options.ini"), "[OPTION]\r\nSaveVisible=True\r\n"))
             return 1;
-        {
-            QFile options(dir.filePath(QStringLiteral("Options.ini")));
-            if (!options.open(QIODevice::WriteOnly))
-                return 1;
-            options.write("[OPTION]\r\nSaveVisible=True\r\n");
-        }
-        FakePlatform fake;
-        Program program(fake.platform, dir.path());
-        lifecycle::Load(program, QString());
-        loader::LoadDocument(program.form1(), path);
-        Form1& f = program.form1();
+        Form1& f = reader.start().form1();
+        loader::LoadDocument(f, reader.novelPath());
         DocumentView* view = f.activeView();
         view->text(); // the whole book read
         const auto fiveTicks = [&] {
             for (int i = 0; i < 5; ++i)
-                editing::AutoSaveTick(program.form1());
+                editing::AutoSaveTick(f);
         };
         const double unchanged = bench::wallMilliseconds(fiveTicks);
         view->setSelStart(view->length() / 2);

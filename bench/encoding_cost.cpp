@@ -2,19 +2,14 @@
 // file, detecting, decoding and filling the view) for 1, 10 and 50 MB novels in each encoding,
 // and how fast GB18030 decodes with the tables against the system's converter (iconv).
 //   encoding_cost [MB …]   (runs offscreen; default 1 10 50)
-#include "app/Lifecycle.h"
-#include "app/Program.h"
-#include "fake/FakePlatform.h"
+#include "ReaderWindow.h"
 #include "platform/codec/Codec.h"
 #include "platform/codec/Detect.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "view/DocumentView.h"
-#include "Workload.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -101,18 +96,15 @@ int main(int argc, char** argv) {
 
     std::printf("%-18s %5s %12s %10s %10s %10s %8s\n", "encoding", "MB", "whole det ms",
                 "detect ms", "decode ms", "open ms", "detect %");
-    QTemporaryDir dir;
     for (int mb : sizes) {
         for (const auto& e : encodings) {
             const QString& paragraph =
                 e.encoding == codec::Encoding::Big5 ? traditional : simplified;
             const QByteArray bytes = codec::encodeDocument(
                 novel(paragraph, qsizetype(mb) << 20, e.encoding), {e.encoding, e.bom});
-            const QString path = dir.filePath(QStringLiteral("novel.txt"));
-            QFile out(path);
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            bench::ReaderWindow reader;
+            if (!reader.ready() || !reader.writeFile(bench::ReaderWindow::kNovel, bytes))
                 return 1;
-            out.close();
 
             codec::Encoding found = codec::Encoding::Gb18030;
             const double whole = bestMilliseconds(5, [&] { found = codec::detect(bytes); });
@@ -121,13 +113,12 @@ int main(int argc, char** argv) {
                 bytes.size() > (2 << 20) ? QByteArrayView(bytes).first(256 << 10) : bytes;
             const double detect = bestMilliseconds(5, [&] { codec::detect(looked); });
             const double decode = bestMilliseconds(3, [&] { codec::decode(found, bytes).size(); });
-            FakePlatform fake;
-            Program program(fake.platform, dir.path());
-            lifecycle::Load(program, QString());
+            Form1& f = reader.start().form1();
+            const QString path = reader.novelPath();
             // Until the whole text is in the view: a large one is read on in the background.
             const double open = bestMilliseconds(2, [&] {
-                loader::LoadDocument(program.form1(), path);
-                program.form1().activeView()->length();
+                loader::LoadDocument(f, path);
+                f.activeView()->length();
             });
             std::printf("%-18s %5d %12.1f %10.1f %10.1f %10.1f %7.1f%%%s\n", e.label, mb, whole,
                         detect, decode, open, 100 * detect / open,

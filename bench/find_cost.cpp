@@ -1,20 +1,16 @@
 // Finding a word near the end of a 50 MiB novel from its start: the time until the match is
 // selected and on screen (the goal is under 200 ms), and until the results list is complete.
 //   find_cost [MiB]   (runs offscreen)
-#include "app/Lifecycle.h"
-#include "app/Program.h"
-#include "fake/FakePlatform.h"
+#include "ReaderWindow.h"
 #include "reader/Form1.h"
 #include "reader/Frmfind.h"
 #include "view/DocumentView.h"
-#include "Workload.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -23,11 +19,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const double mib = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 50;
-    QTemporaryDir dir;
-    FakePlatform fake;
-    Program program(fake.platform, dir.path());
-    lifecycle::Load(program, QString());
-    Form1& f = program.form1();
+    bench::ReaderWindow reader;
+    Form1& f = reader.start().form1();
     QString text = bench::novel(qsizetype(mib * 1024 * 1024 / 2));
     const qsizetype nearEnd = text.size() * 97 / 100;
     text.insert(text.indexOf(u'\n', nearEnd) + 1, QStringLiteral("青灯夜读\r\n"));
@@ -35,14 +28,12 @@ int main(int argc, char** argv) {
     f.text12->show();
     f.Text1->hide();
     text.clear();
-    f.resize(900, 700);
-    f.show();
-    if (!QTest::qWaitForWindowExposed(&f))
+    if (!reader.show({900, 700}))
         return 1;
 
     for (const QString& word : {QStringLiteral("青灯夜读"), QStringLiteral("Qingdeng")}) {
         f.text12->setSelStart(0);
-        Frmfind& find = program.form1().findDialog();
+        Frmfind& find = f.findDialog();
         find.showFind();
         find.Text1->setText(word);
         QElapsedTimer wall;

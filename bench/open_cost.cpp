@@ -7,20 +7,14 @@
 //   saved place      the same book opened again where the reader left it (at 80 %): until
 //                    the opening returns, and until that place is on the page
 //   open [MiB …]     (runs offscreen; default 200; 1024 takes a 1 GiB file in /tmp)
-#include "app/Lifecycle.h"
-#include "app/Program.h"
-#include "fake/FakePlatform.h"
-#include "platform/codec/Codec.h"
+#include "ReaderWindow.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/History.h"
 #include "view/DocumentView.h"
-#include "Workload.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -43,22 +37,14 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     for (const double mib : bench::sizesInMiB(argc, argv, {200})) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("novel.txt"));
-        if (!bench::writeNovel(path, mib))
+        bench::ReaderWindow reader(mib);
+        if (!reader.ready() || !reader.start().show())
             return 1;
-        FakePlatform fake;
-        Program program(fake.platform, dir.path());
-        lifecycle::Load(program, QString());
-        Form1& f = program.form1();
-        f.resize(800, 600);
-        f.show();
-        if (!QTest::qWaitForWindowExposed(&f))
-            return 1;
+        Form1& f = reader.form1();
+        const QString path = reader.novelPath();
 
         std::printf("%.0f MiB GB18030 novel, ms:\n", mib);
-        const double first =
-            bench::wallMilliseconds([&] { loader::LoadDocument(program.form1(), path); });
+        const double first = bench::wallMilliseconds([&] { loader::LoadDocument(f, path); });
         DocumentView* view = f.activeView();
         const double page =
             bench::wallMilliseconds([&] { QTest::keyClick(view, Qt::Key_PageDown); });
@@ -73,10 +59,9 @@ int main(int argc, char** argv) {
 
         const int place = int(view->length() * 0.8);
         view->showAtTop(place);
-        history::SaveHistory(program.form1());
-        history::LoadHistory(program.form1());
-        const double reopened =
-            bench::wallMilliseconds([&] { loader::LoadDocument(program.form1(), path); });
+        history::SaveHistory(f);
+        history::LoadHistory(f);
+        const double reopened = bench::wallMilliseconds([&] { loader::LoadDocument(f, path); });
         view = f.activeView();
         const double placeShown = wallUntil([&] { return view->verticalScrollBar()->value() > 0; });
         const double rest = bench::wallMilliseconds([&] { view->text(); });

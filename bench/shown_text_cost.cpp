@@ -5,21 +5,14 @@
 //   longest stall  the longest the window went without handling its events meanwhile
 // once from the book's start and once from a place at 80 %.
 //   shown_text_cost [MiB …]   (runs offscreen; default 30)
-#include "app/Lifecycle.h"
-#include "app/Program.h"
-#include "fake/FakePlatform.h"
-#include "platform/codec/Codec.h"
+#include "ReaderWindow.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/ShownDocument.h"
 #include "view/DocumentView.h"
-#include "Workload.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 #include <functional>
@@ -29,18 +22,6 @@ namespace {
 const QString kTraditional =
     QStringLiteral("　　夜深了，青燈下的書頁翻了又翻，窗外的風吹過竹林，沙沙作響。他們說，"
                    "這個軟體很好用。\r\n\r\n\r\n");
-
-bool writeNovel(const QString& path, double mib) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray block = codec::encode(codec::Encoding::Gb18030, bench::novel(4 << 20, kTraditional));
-    const qint64 target = qint64(mib * 1024 * 1024);
-    while (file.size() < target)
-        if (file.write(block.first(std::min<qint64>(block.size(), target - file.size()))) < 0)
-            return false;
-    return true;
-}
 
 struct Figures {
     double firstPage = 0;
@@ -84,19 +65,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     for (const double mib : bench::sizesInMiB(argc, argv, {30})) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("novel.txt"));
-        if (!writeNovel(path, mib))
+        bench::ReaderWindow reader(mib, kTraditional);
+        if (!reader.ready() || !reader.start().show())
             return 1;
-        FakePlatform fake;
-        Program program(fake.platform, dir.path());
-        lifecycle::Load(program, QString());
-        Form1& f = program.form1();
-        f.resize(800, 600);
-        f.show();
-        if (!QTest::qWaitForWindowExposed(&f))
-            return 1;
-        loader::LoadDocument(program.form1(), path);
+        Form1& f = reader.form1();
+        loader::LoadDocument(f, reader.novelPath());
         DocumentView& view = *f.activeView();
         double ignored = 0;
         runUntil([&] { return !view.loading(); }, ignored);

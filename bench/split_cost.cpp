@@ -2,13 +2,10 @@
 // a 20 MB novel split into 5000-character parts (about 2,000 files), then every part merged
 // back into one file.
 //   split_cost   (runs offscreen)
-#include "app/Lifecycle.h"
-#include "app/Program.h"
-#include "fake/FakePlatform.h"
+#include "ReaderWindow.h"
 #include "platform/AnsiCodec.h"
 #include "text_manager/BrowserLists.h"
 #include "text_manager/Form2.h"
-#include "Workload.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,19 +14,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    FakePlatform fake;
-    Program program(fake.platform, dir.path());
-    lifecycle::Load(program, QString());
-    Form2& f2 = program.form2();
-    const QString books = dir.filePath(QStringLiteral("books"));
+    bench::ReaderWindow reader;
+    Form2& f2 = reader.start().program().form2();
+    FakeDialogs& dialogs = reader.fake().dialogs;
+    const QString books = reader.filePath(QStringLiteral("books"));
     QDir().mkpath(books);
     QFile out(books + QStringLiteral("/novel.txt"));
     if (!out.open(QIODevice::WriteOnly) || out.write(ansi::encode(bench::novel(10'000'000))) < 0)
@@ -40,14 +34,14 @@ int main(int argc, char* argv[]) {
 
     QElapsedTimer clock;
     clock.start();
-    fake.dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes); // more than 1000 parts: go on
+    dialogs.messageAnswers.enqueue(Dialogs::Answer::Yes); // more than 1000 parts: go on
     f2.Command3[1]->click();
     const qint64 splitMs = clock.elapsed();
     const qsizetype parts = f2.File1->count();
 
     f2.File1->selectAll();
     f2.Check2->setChecked(false);
-    fake.dialogs.fileAnswers.enqueue(dir.filePath(QStringLiteral("merged.txt")));
+    dialogs.fileAnswers.enqueue(reader.filePath(QStringLiteral("merged.txt")));
     clock.start();
     f2.Command1->click();
     const qint64 mergeMs = clock.elapsed();

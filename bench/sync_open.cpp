@@ -5,40 +5,27 @@
 //   synced place   from the start of the opening until another machine's place (at 80 %) is on
 //                  the page: the whole text read, fingerprinted, fetched and shown (wall time)
 //   sync_open [MiB …]   (runs offscreen; default 1 30)
-#include "app/Lifecycle.h"
-#include "app/Program.h"
+#include "ReaderWindow.h"
 #include "book/BookFingerprint.h"
-#include "fake/FakePlatform.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
 #include "reader/ReaderSync.h"
 #include "reader/ReadingPlace.h"
 #include "view/DocumentView.h"
-#include "Workload.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
-// One reader with a settings folder of its own, syncing with `url`.
-std::unique_ptr<Program> reader(FakePlatform& fake, const QTemporaryDir& dir, const QString& url) {
-    QFile ini(dir.filePath("qingdengge.ini"));
-    if (!ini.open(QIODevice::WriteOnly))
-        return nullptr;
-    ini.write("[sync]\nurl=" + url.toUtf8() + "\n");
-    ini.close();
-    auto program = std::make_unique<Program>(fake.platform, dir.path());
-    lifecycle::Load(*program, QString());
-    program->form1().resize(800, 600);
-    program->form1().show();
-    return program;
+// The reader's settings, written before its start: sync with `url`.
+bool syncsWith(const bench::ReaderWindow& reader, const QString& url) {
+    return reader.writeFile("qingdengge.ini", "[sync]\nurl=" + url.toUtf8() + "\n");
 }
 
 } // namespace
@@ -57,19 +44,20 @@ int main(int argc, char** argv) {
     const QString url = QString::fromUtf8(server.readAllStandardOutput()).trimmed() + "../open/";
     int status = 0;
     for (const double mib : bench::sizesInMiB(argc, argv, {1, 30})) {
-        QTemporaryDir office, home;
-        if (!bench::writeNovel(office.filePath("novel.txt"), mib) ||
-            !QFile::copy(office.filePath("novel.txt"), home.filePath("copy.txt"))) {
+        bench::ReaderWindow office(mib), home;
+        const QString copy = home.filePath("copy.txt");
+        if (!office.ready() || !home.ready() || !QFile::copy(office.novelPath(), copy) ||
+            !syncsWith(office, url) || !syncsWith(home, url)) {
             status = 1;
             break;
         }
         std::printf("%.0f MiB GB18030 novel, ms:\n", mib);
-        FakePlatform officePlatform, homePlatform;
         // The office read to 80 % and sent its place.
-        std::unique_ptr<Program> first = reader(officePlatform, office, url);
-        loader::LoadDocument(first->form1(), office.filePath("novel.txt"));
-        DocumentView& officeView = *first->form1().activeView();
-        while (officeView.loading() || first->form1().readerSync->book().isEmpty())
+        office.start().show({800, 600}, bench::ReaderWindow::Until::Shown);
+        Form1& first = office.form1();
+        loader::LoadDocument(first, office.novelPath());
+        DocumentView& officeView = *first.activeView();
+        while (officeView.loading() || first.readerSync->book().isEmpty())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const QString text = officeView.text();
         const double cpu = bench::cpuMilliseconds();
@@ -77,17 +65,18 @@ int main(int argc, char** argv) {
         std::printf("  fingerprint   %8.1f\n", bench::cpuMilliseconds() - cpu);
         officeView.showAtTop(int(text.size() * 0.8));
         const int place = reading_place::Position(officeView);
-        first->form1().readerSync->note();
-        while (!first->form1().readerSync->engine().idle())
+        first.readerSync->note();
+        while (!first.readerSync->engine().idle())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
         // Home opens its copy: the start at once, the office's place once it is known.
-        std::unique_ptr<Program> second = reader(homePlatform, home, url);
+        home.start().show({800, 600}, bench::ReaderWindow::Until::Shown);
+        Form1& second = home.form1();
         QElapsedTimer clock;
         clock.start();
-        loader::LoadDocument(second->form1(), home.filePath("copy.txt"));
+        loader::LoadDocument(second, copy);
         std::printf("  open          %8.1f\n", clock.nsecsElapsed() / 1e6);
-        DocumentView& homeView = *second->form1().activeView();
+        DocumentView& homeView = *second.activeView();
         while (reading_place::Position(homeView) != place && clock.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (reading_place::Position(homeView) != place) {

@@ -1,30 +1,24 @@
 // Cost of one safe-reading tick for a small and a large document: a tick cuts one step and
 // moves the caret, so it must not grow with the document.
 //   tick_cost   (runs offscreen)
-#include "app/Lifecycle.h"
-#include "app/Program.h"
-#include "fake/FakePlatform.h"
+#include "ReaderWindow.h"
 #include "reader/Form1.h"
 #include "reader/SafeReadingPanel.h"
 #include "safe_reading/SafeReading.h"
 #include "view/DocumentView.h"
-#include "Workload.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
 
 double microsecondsPerTick(qsizetype chars, bool largeView) {
-    QTemporaryDir dir;
-    FakePlatform fake;
-    Program program(fake.platform, dir.path());
-    lifecycle::Load(program, QString());
+    bench::ReaderWindow reader;
+    Program& program = reader.start().program();
     Form1& f = program.form1();
     DocumentView* view = largeView ? f.text12 : f.Text1;
     view->setText(bench::novel(chars));

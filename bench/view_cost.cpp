@@ -3,10 +3,8 @@
 // window as the user meets them there (the book opened from its file, keys through the
 // window's own handling, the 目录 list, editing turned on in the settings): key to repaint.
 //   view_cost [MiB]   (runs offscreen; default 200; 50 MiB of GB18030 is 26 million characters)
-#include "Workload.h"
-#include "app/Lifecycle.h"
+#include "ReaderWindow.h"
 #include "app/Program.h"
-#include "fake/FakePlatform.h"
 #include "reader/ChapterIndex.h"
 #include "reader/Form1.h"
 #include "reader/JumpList.h"
@@ -20,7 +18,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -44,18 +41,12 @@ void measure(const Actions& actions) {
 }
 
 int inTheReader(double mib) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("novel.txt"));
-    if (!bench::writeNovel(path, mib))
+    bench::ReaderWindow reader(mib);
+    if (!reader.ready() ||
+        !reader.start(reader.novelPath()).show({800, 600}, bench::ReaderWindow::Until::Active))
         return 1;
-    FakePlatform fake;
-    Program program(fake.platform, dir.path());
+    Program& program = reader.program();
     Form1& f = program.form1();
-    lifecycle::Load(program, path);
-    f.resize(800, 600);
-    f.activateWindow();
-    if (!QTest::qWaitForWindowActive(&f))
-        return 1;
     DocumentView* view = f.activeView();
     view->setFocus();
     const auto key = [&](QWidget* to, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
