@@ -3,6 +3,7 @@
 #include "platform/codec/Escape.h"
 
 #include <QList>
+#include <QStringDecoder>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -364,7 +365,9 @@ std::optional<QString> iconvToText(QByteArrayView bytes, const char* charset) {
     iconv_close(cd);
     if (!ok)
         return std::nullopt;
-    return QString::fromUtf8(out.left(out.size() - qsizetype(dstLeft)));
+    // A byte-order mark read is a character like any other.
+    QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return QString(fromUtf8(out.left(out.size() - qsizetype(dstLeft))));
 }
 
 bool hasCarriedByte(QStringView text) {
@@ -400,6 +403,26 @@ TEST(Codec, EveryPairOfTheCodePagesReadsAsTheSystemsConverterReadsIt) {
             }
         EXPECT_GT(read, 13000) << page.charset; // the converter knows the page
     }
+}
+
+TEST(Codec, EveryFourByteCodeOfTheBasicPlaneReadsAsTheSystemsConverterReadsIt) {
+    int carriedThoughRead = 0;
+    for (int b1 = 0x81; b1 <= 0x84; ++b1) // up to 84 31 A4 39, and the codes after it
+        for (int b2 = 0x30; b2 <= 0x39; ++b2)
+            for (int b3 = 0x81; b3 <= 0xFE; ++b3)
+                for (int b4 = 0x30; b4 <= 0x39; ++b4) {
+                    const char code[] = {char(b1), char(b2), char(b3), char(b4)};
+                    const QByteArrayView bytes(code, 4);
+                    const QString ours = codec::decode(Encoding::Gb18030, bytes);
+                    const std::optional<QString> theirs = iconvToText(bytes, "GB18030");
+                    if (!theirs)
+                        ASSERT_TRUE(hasCarriedByte(ours)) << bytes.toByteArray().toHex().data();
+                    else if (hasCarriedByte(ours))
+                        ++carriedThoughRead;
+                    else
+                        ASSERT_EQ(ours, *theirs) << bytes.toByteArray().toHex().data();
+                }
+    EXPECT_EQ(carriedThoughRead, 2); // the editor's own frame marks, U+FDD0 and U+FDD1
 }
 
 TEST(Codec, EveryPairOfTheTraditionalCodePagesComesBack) {
