@@ -216,4 +216,31 @@ void Form3::closeEvent(QCloseEvent* event) {
 void Form3::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     form1_.shared.platform.windows.keepOffTaskbar(winId(), true);
+    shownSince_.start();
+}
+
+void Form3::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    keepPlace(*event);
+}
+
+void Form3::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    keepPlace(*event);
+}
+
+// Mapped again after the boss key hid it, the bar is placed by some window managers (i3) as a
+// new window, at their smallest size for it and below a title bar, further down at every
+// press: it goes back where it was, once. Later moves are the user's, dragging it.
+void Form3::keepPlace(const QEvent& event) {
+    constexpr qint64 kPlacedByManagerMs = 1000;
+    const bool placedByManager = event.spontaneous() && shownSince_.isValid() &&
+                                 shownSince_.elapsed() < kPlacedByManagerMs;
+    if (!placedByManager) {
+        place_ = geometry();
+        return;
+    }
+    shownSince_.invalidate();
+    if (geometry() != place_)
+        setGeometry(place_);
 }

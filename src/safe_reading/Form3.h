@@ -1,6 +1,8 @@
 // The floating text bar of safe reading, or its compact form beside title-bar targets.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QRect>
 #include <QWidget>
 
 #include <initializer_list>
@@ -45,8 +47,11 @@ class Form3 final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void keepPlace(const QEvent& event);
     void label2Changed();
     void label3Changed();
     bool doubleLine() const;
@@ -55,4 +60,6 @@ class Form3 final : public QWidget {
     QPoint pressedAt_;
     bool dragging_ = false;
     bool afterDoubleClick_ = false; // the release that ends a double-click is no click
+    QRect place_;                   // where the bar was put or dragged to
+    QElapsedTimer shownSince_;      // a moment after it is mapped
 };

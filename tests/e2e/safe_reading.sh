@@ -119,16 +119,22 @@ wait_until "the step written again over the shell's title" yes is_step "$xterm"
 xdotool windowactivate --sync "$gtk"
 wait_until "the title the shell set, back" "renamed by its shell" shown_title "$xterm"
 
-# The boss key hides every trace, then brings back what was shown.
+# The boss key hides every trace, then brings back what was shown, the bar where it was, as
+# often as it is pressed.
+bar_place() { xwininfo -id "$bar" | awk '/Absolute upper-left [XY]|Width|Height/ { printf "%s ", $NF }'; }
 wait_until "steps in the GTK window again" yes is_step "$gtk"
-xdotool key --clearmodifiers ctrl+alt+z
-wait_until "the GTK window's own title at the boss key" "对话框Z" shown_title "$gtk"
-wait_until "the bar hidden at the boss key" IsUnMapped map_state "$bar"
-sleep 1
-[ "$(shown_title "$gtk")" = "对话框Z" ] || fail "a step came while hidden"
-xdotool key --clearmodifiers ctrl+alt+z
-wait_until "the bar back at the boss key" IsViewable map_state "$bar"
-wait_until "the step back at the boss key" yes shows_step "$gtk"
+place=$(bar_place)
+for round in 1 2; do
+    xdotool key --clearmodifiers ctrl+alt+z
+    wait_until "the GTK window's own title at the boss key" "对话框Z" shown_title "$gtk"
+    wait_until "the bar hidden at the boss key" IsUnMapped map_state "$bar"
+    sleep 1
+    [ "$(shown_title "$gtk")" = "对话框Z" ] || fail "a step came while hidden"
+    xdotool key --clearmodifiers ctrl+alt+z
+    wait_until "the bar back at the boss key" IsViewable map_state "$bar"
+    wait_until "the step back at the boss key" yes shows_step "$gtk"
+    wait_until "the bar back where it was (round $round)" "$place" bar_place
+done
 
 # A target that closes while reading runs: the reader goes on, no X error ends it.
 xdotool windowactivate --sync "$plain"
