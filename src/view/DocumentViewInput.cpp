@@ -60,6 +60,7 @@ bool acts(const QKeyEvent* event) {
     case Qt::Key_Control:
     case Qt::Key_Shift:
     case Qt::Key_Alt:
+    case Qt::Key_AltGr:
     case Qt::Key_Meta:
         return false;
     default:

@@ -318,6 +318,13 @@ TEST_F(ViewTest, KeysNeedingTheWholeTextAreCarriedOutOnceItIsRead) {
              key(Qt::Key_Down);
          },
          int(whole.size()), 0, withLineFeeds(whole), {}},
+        {"ctrl+end, altgr, down", // a modifier pressed alone does nothing: the arrow moves on
+         [this] {
+             key(Qt::Key_End, Qt::ControlModifier);
+             QTest::sendKeyEvent(QTest::Click, &view, Qt::Key_AltGr, QString(), {});
+             key(Qt::Key_Down);
+         },
+         -1, 0, {}, {}},
         {"ctrl+end, ctrl+home",
          [this] {
              key(Qt::Key_End, Qt::ControlModifier);
