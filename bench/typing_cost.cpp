@@ -19,12 +19,18 @@
 
 namespace {
 
-// The action and the repainting it asks for.
-double cpuOf(QWidget& view, const std::function<void()>& action) {
+// The action and the repainting it asks for: processor time, and the wait a user sees (a long
+// move of the text is shared between two threads).
+struct Cost {
+    double cpu, wall;
+};
+Cost costOf(QWidget& view, const std::function<void()>& action) {
     const double start = bench::cpuMilliseconds();
-    action();
-    view.repaint();
-    return bench::cpuMilliseconds() - start;
+    const double wall = bench::wallMilliseconds([&] {
+        action();
+        view.repaint();
+    });
+    return {bench::cpuMilliseconds() - start, wall};
 }
 
 double median(std::vector<double> v) {
@@ -63,9 +69,10 @@ int main(int argc, char** argv) {
             },
             qsizetype(mib * 1024 * 1024));
         const int size = view.length();
-        const auto cost = [&](const std::function<void()>& action) {
-            return cpuOf(*view.viewport(), action);
+        const auto costs = [&](const std::function<void()>& action) {
+            return costOf(*view.viewport(), action);
         };
+        const auto cost = [&](const std::function<void()>& action) { return costs(action).cpu; };
         // The caret put as a user puts it: the scroll bar dragged to a share of the book, and a
         // click on the page; then it rests, as between a click and the first key.
         const auto clickAt = [&](double share) {
@@ -94,14 +101,15 @@ int main(int argc, char** argv) {
         // Undo goes back to the last edit (95%) wherever the caret rests meanwhile.
         clickAt(0.05);
         rest();
-        const double undoFar = cost([&] { view.undo(); });
-        std::printf("  undo after a click far away and a rest %7.2f\n", undoFar);
+        const Cost undoFar = costs([&] { view.undo(); });
+        std::printf("  undo after a click far away and a rest %7.2f (wall %.2f)\n", undoFar.cpu,
+                    undoFar.wall);
         // Far from the last edit (95%): from 5%, then the middle, with no rest before the key.
         for (const double share : {0.05, 0.5}) {
             clickAt(share);
-            const double atOnce = cost([&] { QTest::keyClick(&view, Qt::Key_A); });
-            std::printf("  at %3.0f%%, the key at once after the click: %7.2f\n", share * 100,
-                        atOnce);
+            const Cost atOnce = costs([&] { QTest::keyClick(&view, Qt::Key_A); });
+            std::printf("  at %3.0f%%, the key at once after the click: %7.2f (wall %.2f)\n",
+                        share * 100, atOnce.cpu, atOnce.wall);
         }
         // The whole text taken (a search, chapters, read aloud) closes the edit gap; the user
         // comes back to the page with a click.
@@ -116,11 +124,13 @@ int main(int argc, char** argv) {
                 }
             };
             back();
-            const double key = cost([&] { QTest::keyClick(&view, Qt::Key_A); });
+            const Cost key = costs([&] { QTest::keyClick(&view, Qt::Key_A); });
             back();
-            const double undone = cost([&] { view.undo(); });
-            std::printf("  at   5%%, after the whole text was taken%s: first key %7.2f   undo %7.2f\n",
-                        rested ? ", a click and a rest" : ", at once", key, undone);
+            const Cost undone = costs([&] { view.undo(); });
+            std::printf("  at   5%%, after the whole text was taken%s: first key %7.2f (wall %.2f)"
+                        "   undo %7.2f (wall %.2f)\n",
+                        rested ? ", a click and a rest" : ", at once", key.cpu, key.wall,
+                        undone.cpu, undone.wall);
         }
     }
     return 0;

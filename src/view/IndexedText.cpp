@@ -159,9 +159,9 @@ void IndexedText::moveGap(qsizetype to) const {
     }
     char16_t* d = reinterpret_cast<char16_t*>(text_.data());
     if (to < gapAt_)
-        std::memmove(d + to + gap_, d + to, size_t(gapAt_ - to) * sizeof(char16_t));
+        memory::move(d + to + gap_, d + to, size_t(gapAt_ - to) * sizeof(char16_t));
     else
-        std::memmove(d + gapAt_, d + gapAt_ + gap_, size_t(to - gapAt_) * sizeof(char16_t));
+        memory::move(d + gapAt_, d + gapAt_ + gap_, size_t(to - gapAt_) * sizeof(char16_t));
     gapAt_ = to;
 }
 
@@ -172,7 +172,7 @@ void IndexedText::widenGap(qsizetype room, qsizetype atLeast) {
     const qsizetype tail = text_.size() - gapAt_ - gap_;
     text_.resize(text_.size() + grow);
     char16_t* d = reinterpret_cast<char16_t*>(text_.data());
-    std::memmove(d + gapAt_ + gap_ + grow, d + gapAt_ + gap_, size_t(tail) * sizeof(char16_t));
+    memory::move(d + gapAt_ + gap_ + grow, d + gapAt_ + gap_, size_t(tail) * sizeof(char16_t));
     gap_ += grow;
 }
 
