@@ -210,18 +210,33 @@ Detection byCodePage(QByteArrayView sample, QByteArrayView whole, bool utf8Too) 
         Encoding encoding;
         double share;
     };
+    constexpr double kNearlyAsGood = 0.15;
+    constexpr qsizetype kLongEnough = 256; // bytes that are not ASCII
+    const std::optional<Encoding> answer = askUchardet(sample);
     QList<Candidate> candidates;
     for (const Encoding e :
          {Encoding::Gb18030, Encoding::Big5, Encoding::Big5Hkscs, Encoding::Utf8})
         if (e != Encoding::Utf8 || utf8Too)
-            candidates.append({e, commonShare(decode(e, sample))});
+            candidates.append({e, 0});
+    const auto shareOf = [sample](Encoding e) { return commonShare(decode(e, sample)); };
+    // No reading's share is above 1: where uchardet's answer reads that nearly, it stands
+    // whatever the others read, and their tables are not built (a GB18030 book's first page
+    // does not wait for Big5's).
+    const auto answered =
+        std::find_if(candidates.begin(), candidates.end(),
+                     [answer](const Candidate& c) { return answer == c.encoding; });
+    if (answered != candidates.end())
+        answered->share = shareOf(answered->encoding);
+    if (answered != candidates.end() && answered->share >= 1.0 - kNearlyAsGood)
+        candidates = {*answered};
+    else
+        for (Candidate& c : candidates)
+            if (answer != c.encoding)
+                c.share = shareOf(c.encoding);
     Candidate best = candidates.first();
     for (const Candidate& c : candidates)
         if (c.share > best.share)
             best = c;
-    constexpr double kNearlyAsGood = 0.15;
-    constexpr qsizetype kLongEnough = 256; // bytes that are not ASCII
-    const std::optional<Encoding> answer = askUchardet(sample);
     for (const Candidate& c : candidates)
         if (answer == c.encoding && c.share >= best.share - kNearlyAsGood)
             best = c;
