@@ -8,6 +8,7 @@
 #include <QSysInfo>
 
 #include <iconv.h>
+#include <mutex>
 #include <vector>
 
 namespace codec {
@@ -135,6 +136,16 @@ class CodePage final {
   private:
     static constexpr char32_t kComposed = 0xFFFFFFFF; // a pair standing for two characters
 
+    // GB18030's four-byte codes of the basic plane, read from iconv when first needed (one is
+    // met, or text is written): most novels have none, and they are most of the table's cost.
+    struct FourByteCodes {
+        std::vector<char16_t> bmp; // by fourByteIndex
+        std::vector<quint32> fromBmp; // the characters no pair gives
+        QHash<quint32, char32_t> astralExceptions; // codes that are not arithmetic
+    };
+    const FourByteCodes& fourByteCodes() const;
+    quint32 bmpBytes(char16_t u) const; // what a character of the basic plane is written as
+
     // Gives the character to the sequence unless an earlier sequence has it already.
     bool claim(char32_t codePoint, quint32 bytes);
     void addPair(quint32 bytes, Decoded decoded, QList<char32_t>& shared);
@@ -147,22 +158,23 @@ class CodePage final {
         return qsizetype((bytes >> 8) - kFirstLead) * kTrails + (bytes & 0xFF) - kFirstTrail;
     }
 
+    const char* charset_;
     bool fourByte_; // GB18030's four-byte codes
+    mutable std::once_flag fourByteCodesRead_;
+    mutable FourByteCodes fourByteCodes_;
     std::vector<char32_t> pairs_ = std::vector<char32_t>(kPairs, 0);
     std::vector<bool> secondPair_ = std::vector<bool>(kPairs, false); // not the encoder's code
     // By the pair's two bytes: the one character of the basic plane it plainly stands for (not a
     // letter and its accent, not the second code of its character), else 0. Nearly every pair
     // of a novel reads through it.
     std::vector<char16_t> plainPairs_ = std::vector<char16_t>(0x10000, 0);
-    std::vector<char16_t> fourByteBmp_;
-    std::vector<quint32> fromBmp_ = std::vector<quint32>(0x10000, 0);
-    QHash<char32_t, quint32> fromAstral_;       // astral characters with a code of their own
-    QHash<quint32, char32_t> astralExceptions_; // four-byte codes that are not arithmetic
-    QHash<quint32, Decoded> composed_;          // by pair
-    QHash<quint64, quint32> composedBytes_;     // by the two characters
+    std::vector<quint32> fromBmp_ = std::vector<quint32>(0x10000, 0); // by pairs
+    QHash<char32_t, quint32> fromAstral_;   // astral characters with a code of their own
+    QHash<quint32, Decoded> composed_;      // by pair
+    QHash<quint64, quint32> composedBytes_; // by the two characters
 };
 
-CodePage::CodePage(const char* charset, bool fourByte) : fourByte_(fourByte) {
+CodePage::CodePage(const char* charset, bool fourByte) : charset_(charset), fourByte_(fourByte) {
     SequenceDecoder decodeSequence(charset);
     QList<char32_t> shared; // characters that more than one pair stands for
     for (int lead = kFirstLead; lead <= 0xFE; ++lead)
@@ -192,26 +204,45 @@ CodePage::CodePage(const char* charset, bool fourByte) : fourByte_(fourByte) {
         if (c != kComposed && c != 0 && c < 0x10000 && !secondPair_[pairIndex(bytes)])
             plainPairs_[bytes] = char16_t(c);
     }
-    if (!fourByte_)
-        return;
-    fourByteBmp_.assign(kFourByteBmpCount, 0);
-    for (int index = 0; index < kFourByteBmpCount; ++index) {
-        const quint32 bytes = fourBytesOf(index);
-        const Decoded d = decodeSequence(bytes);
-        const char32_t c = d.second == 0 ? d.first : 0;
-        if (c != 0 && c < 0x10000 && claim(c, bytes))
-            fourByteBmp_[index] = char16_t(c);
-    }
-    for (auto it = fromAstral_.cbegin(); it != fromAstral_.cend(); ++it) {
-        char32_t replacement = 0; // no character: the four bytes are carried as they are
-        for (const FormerPrivateUse& f : kFormerPrivateUse)
-            if (f.pair == it.value() && fromBmp_[f.codePoint] == 0)
-                replacement = f.codePoint;
-        const quint32 four = astralBytes(it.key());
-        astralExceptions_.insert(four, replacement);
-        if (replacement != 0)
-            fromBmp_[replacement] = four;
-    }
+}
+
+const CodePage::FourByteCodes& CodePage::fourByteCodes() const {
+    std::call_once(fourByteCodesRead_, [this] {
+        FourByteCodes& codes = fourByteCodes_;
+        codes.bmp.assign(kFourByteBmpCount, 0);
+        codes.fromBmp.assign(0x10000, 0);
+        const auto unclaimed = [&](char32_t c) {
+            return fromBmp_[c] == 0 && codes.fromBmp[c] == 0;
+        };
+        SequenceDecoder decodeSequence(charset_);
+        for (int index = 0; index < kFourByteBmpCount; ++index) {
+            const quint32 bytes = fourBytesOf(index);
+            const Decoded d = decodeSequence(bytes);
+            const char32_t c = d.second == 0 ? d.first : 0;
+            // A character that a pair or an earlier code gives keeps that code.
+            if (c != 0 && c < 0x10000 && usable(c) && unclaimed(c)) {
+                codes.fromBmp[c] = bytes;
+                codes.bmp[index] = char16_t(c);
+            }
+        }
+        for (auto it = fromAstral_.cbegin(); it != fromAstral_.cend(); ++it) {
+            char32_t replacement = 0; // no character: the four bytes are carried as they are
+            for (const FormerPrivateUse& f : kFormerPrivateUse)
+                if (f.pair == it.value() && unclaimed(f.codePoint))
+                    replacement = f.codePoint;
+            const quint32 four = astralBytes(it.key());
+            codes.astralExceptions.insert(four, replacement);
+            if (replacement != 0)
+                codes.fromBmp[replacement] = four;
+        }
+    });
+    return fourByteCodes_;
+}
+
+quint32 CodePage::bmpBytes(char16_t u) const {
+    if (fromBmp_[u] != 0 || !fourByte_)
+        return fromBmp_[u];
+    return fourByteCodes().fromBmp[u];
 }
 
 void CodePage::addPair(quint32 bytes, Decoded decoded, QList<char32_t>& shared) {
@@ -255,13 +286,13 @@ quint32 CodePage::bytesOf(char32_t c) const {
 char32_t CodePage::decodeFourBytes(const uchar* s) const {
     if (s[0] < kFirstAstralLead) {
         const int index = fourByteIndex(s);
-        return index < kFourByteBmpCount ? fourByteBmp_[index] : 0;
+        return index < kFourByteBmpCount ? fourByteCodes().bmp[size_t(index)] : 0;
     }
     const char32_t c =
         char32_t(fourByteIndex(s) - (kFirstAstralLead - kFirstLead) * 12600) + 0x10000;
     if (c > 0x10FFFF)
         return 0;
-    return astralExceptions_.value(pack(s, 4), c);
+    return fourByteCodes().astralExceptions.value(pack(s, 4), c);
 }
 
 QString CodePage::decode(QByteArrayView bytes, SecondCodes* seconds, QString* reuse) const {
@@ -345,7 +376,7 @@ QByteArray CodePage::encode(QStringView text, bool* held, const SecondCodes* sec
                    pairs_[pairIndex(second->bytes)] == u) {
             bytes = second->bytes;
         } else {
-            bytes = fromBmp_[u];
+            bytes = bmpBytes(u);
         }
         if (bytes == 0) {
             out.put('?'); // a character this code page cannot hold
