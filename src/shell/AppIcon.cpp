@@ -7,13 +7,23 @@
 
 namespace app_icon {
 
-QImage image(int size) {
+namespace {
+
+const QString kDrawing = QStringLiteral(":/icons/qingdengge.svg");
+
+QImage rendered(QSvgRenderer& drawing, int size) {
     QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
-    QSvgRenderer drawing(QStringLiteral(":/icons/qingdengge.svg"));
     QPainter painter(&picture);
     drawing.render(&painter);
     return picture;
+}
+
+} // namespace
+
+QImage image(int size) {
+    QSvgRenderer drawing(kDrawing);
+    return rendered(drawing, size);
 }
 
 QIcon upTo(const QIcon& icon, int largest) {
@@ -27,8 +37,9 @@ QIcon upTo(const QIcon& icon, int largest) {
 } // namespace app_icon
 
 QIcon builtInIcon() {
+    QSvgRenderer drawing(app_icon::kDrawing); // read once for all sizes, at every start
     QIcon icon;
     for (int size : app_icon::kSizes)
-        icon.addPixmap(QPixmap::fromImage(app_icon::image(size)));
+        icon.addPixmap(QPixmap::fromImage(app_icon::rendered(drawing, size)));
     return icon;
 }
