@@ -300,20 +300,27 @@ QString CodePage::decode(QByteArrayView bytes, SecondCodes* seconds, QString* re
     TextBuffer out(bytes.size(), reuse);
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
+    const char16_t* const plainPairs = plainPairs_.data();
     while (p < end) {
-        const uchar b = *p;
-        if (b < 0x80) {
-            out.put(b);
-            ++p;
-            continue;
-        }
-        if (end - p >= 2) {
-            if (const char16_t plain = plainPairs_[size_t(b << 8 | p[1])]) {
-                out.put(plain);
+        // ASCII and plain pairs, nearly all of a novel, in a loop of their own that keeps where
+        // it writes in a register: through the buffer, each character waited on the last.
+        char16_t* o = reinterpret_cast<char16_t*>(out.room());
+        while (p < end) {
+            const uchar b = *p;
+            if (b < 0x80) {
+                *o++ = b;
+                ++p;
+            } else if (const char16_t plain = end - p >= 2 ? plainPairs[b << 8 | p[1]] : 0) {
+                *o++ = plain;
                 p += 2;
-                continue;
+            } else {
+                break;
             }
         }
+        out.wrote(reinterpret_cast<QChar*>(o));
+        if (p == end)
+            break;
+        const uchar b = *p;
         char32_t c = 0;
         int length = 0;
         if (b >= kFirstLead && b <= 0xFE && end - p >= 2) {
