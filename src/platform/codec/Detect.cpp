@@ -72,6 +72,10 @@ Utf8Scan scanUtf8(QByteArrayView bytes) {
         }
         ++p;
         ++invalid;
+        // Code-page text is told within its first quarter or so: from here even every byte
+        // left making good two-byte characters would not outweigh the bad ones.
+        if (invalid * kGoodPerBad > multiByte + (end - p) / 2)
+            return {Utf8Verdict::Other, invalid};
     }
     if (multiByte == 0 && invalid == 0)
         return {Utf8Verdict::Ascii, 0};
