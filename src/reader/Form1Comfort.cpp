@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <QActionGroup>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -183,7 +184,12 @@ void Form1::connectComfortCommands() {
                     setWindowTitle(windowTitle().mid(1));
             },
             this),
-        [this](const QString& why) { shared.platform.dialogs.message(this, notice(why)); });
+        // Over the window the user acted in: the replace dialog stays above the reader and
+        // would hide a box shown over the reader, while the box holds the keys.
+        [this](const QString& why) {
+            QWidget* asker = QApplication::activeWindow();
+            shared.platform.dialogs.message(asker ? asker : this, notice(why));
+        });
     statusLineItem->setChecked(statusLine->shown());
     positionKeeper = new PositionKeeper(*this, this);
     readerSync = new ReaderSync(*this);

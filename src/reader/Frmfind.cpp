@@ -252,8 +252,10 @@ void Frmfind::replaceOne() {
     if (view->locked())
         return;
     const QString word = wanted();
-    if (!word.isEmpty() && view->selText().compare(word, caseSensitivity()) == 0)
-        view->replaceRange(view->selStart(), view->selLength(), Text2->text());
+    // Refused (a made text shown), the match stays selected: nothing moves on as if replaced.
+    if (!word.isEmpty() && view->selText().compare(word, caseSensitivity()) == 0 &&
+        !view->replaceRange(view->selStart(), view->selLength(), Text2->text()))
+        return;
     find(true);
 }
 
@@ -288,7 +290,10 @@ void Frmfind::replaceAll() {
     for (const qsizetype at : found)
         if (at + word.size() <= caret)
             shift += Text2->text().size() - word.size();
-    view->replaceRange(int(from), int(to - from), replaced);
+    if (!view->replaceRange(int(from), int(to - from), replaced)) {
+        say(QString()); // the view said why; no count of what was not replaced
+        return;
+    }
     view->setSelStart(int(caret + shift));
     say(QStringLiteral("已替换 %1 处").arg(found.size()));
 }

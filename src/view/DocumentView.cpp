@@ -226,12 +226,13 @@ void DocumentView::applyEdit(const TextEdit& e) {
     emit change();
 }
 
-void DocumentView::replaceRange(int at, int length, const QString& text) {
+bool DocumentView::replaceRange(int at, int length, const QString& text) {
     if (editRefusedHere())
-        return;
+        return false;
     settle();
     const qsizetype from = std::clamp<qsizetype>(at, 0, doc_.size());
     edit(from, std::clamp<qsizetype>(length, 0, doc_.size() - from), text, false);
+    return true;
 }
 
 void DocumentView::undo() {

@@ -86,8 +86,9 @@ class DocumentView : public QAbstractScrollArea {
     QString selText() const;
     void setSelText(const QString& text); // line ends become the document's own
 
-    // Replaces `length` characters at `at` as one undo step, line ends kept as given.
-    void replaceRange(int at, int length, const QString& text);
+    // Replaces `length` characters at `at` as one undo step, line ends kept as given; false
+    // when a made text refused it.
+    bool replaceRange(int at, int length, const QString& text);
     void undo();
     void redo();
 

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-Dialogs::Answer FakeDialogs::message(QWidget*, const Message& message) {
+Dialogs::Answer FakeDialogs::message(QWidget* owner, const Message& message) {
     messages.append(message);
+    messageOwners.append(owner);
     return messageAnswers.isEmpty() ? message.defaultAnswer : messageAnswers.dequeue();
 }
 

@@ -24,6 +24,7 @@ class FakeDialogs final : public Dialogs {
     QQueue<std::optional<QString>> fileAnswers;
     QQueue<std::optional<int>> colorAnswers;
     QList<Message> messages;
+    QList<QWidget*> messageOwners; // the window each message was shown over
     QList<FileRequest> fileRequests;
 };
 

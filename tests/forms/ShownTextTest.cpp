@@ -4,6 +4,7 @@
 #include "reader/BookmarkCommands.h"
 #include "reader/DocumentLoader.h"
 #include "reader/Form1.h"
+#include "reader/Frmfind.h"
 #include "reader/History.h"
 #include "reader/JumpList.h"
 #include "reader/ReadingPlace.h"
@@ -11,6 +12,9 @@
 #include "view/DocumentView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -159,6 +163,50 @@ TEST_F(ShownText, AnEditIsRefusedWithTheReasonAndChangesNothing) {
     view().setSelStart(0);
     QTest::keyClicks(&view(), QStringLiteral("x"));
     EXPECT_EQ(view().text(), u'x' + text);
+}
+
+// The replace dialog stays on top of the reader: a refusal shown over the reader opened behind
+// it, and the dialog went on to claim replacements that never happened.
+TEST_F(ShownText, ReplacingInAShownTextIsRefusedOverTheDialogAndClaimsNothing) {
+    f().setEditingEnabled(true);
+    view().setLocked(false);
+    shown().setScript(ShownDocument::Script::Simplified);
+    waitUntilShown();
+    const QString before = view().text();
+    const QByteArray fileBefore = readFile("書.txt");
+    f().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    view().setFocus();
+    view().setSelStart(0);
+    QTest::keyClick(&view(), Qt::Key_H, Qt::ControlModifier);
+    Frmfind& dialog = f().findDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.Text1->setText(QStringLiteral("他们"));
+    dialog.Text2->setText(QStringLiteral("QQ"));
+    const qsizetype said = fake.dialogs.messages.size();
+
+    // 全部替换 by its access key, as the user presses it: the button clicks itself shortly after.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.dialogs.messages.size() > said; }));
+    ASSERT_EQ(fake.dialogs.messages.size(), said + 1);
+    EXPECT_EQ(view().text(), before);
+    EXPECT_FALSE(program->m.TextDirty);
+    EXPECT_FALSE(f().windowTitle().startsWith(u'*'));
+    EXPECT_EQ(dialog.Note->text(), QString()); // no count of replacements that never happened
+    EXPECT_TRUE(fake.dialogs.messages.last().text.contains(QStringLiteral("不能编辑")));
+    EXPECT_EQ(fake.dialogs.messageOwners.last(), &dialog);
+
+    // 替换 on a match found: refused the same way, and the match stays selected.
+    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    ASSERT_EQ(view().selText(), QStringLiteral("他们"));
+    const int match = view().selStart();
+    QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+    EXPECT_EQ(view().text(), before);
+    EXPECT_EQ(view().selStart(), match);
+    EXPECT_EQ(view().selText(), QStringLiteral("他们"));
+    ASSERT_EQ(fake.dialogs.messages.size(), said + 2);
+    EXPECT_EQ(fake.dialogs.messageOwners.last(), &dialog);
+    EXPECT_EQ(readFile("書.txt"), fileBefore);
 }
 
 TEST_F(ShownText, ChangesNotSavedAreNotHiddenBehindAShownText) {

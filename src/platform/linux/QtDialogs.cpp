@@ -61,7 +61,10 @@ Dialogs::Answer QtDialogs::message(QWidget* owner, const Message& m) {
                    {Answer::Cancel, QStringLiteral("取消"), QMessageBox::RejectRole}};
         break;
     }
-    if (m.aboveAllWindows)
+    // Over a window kept on top (the find dialog) the box must be kept on top too, or a window
+    // manager may stack it behind that window while it holds the keys.
+    if (m.aboveAllWindows ||
+        (owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QHash<QAbstractButton*, Answer> answers;
     for (const Choice& c : choices) {
