@@ -14,6 +14,7 @@ class Speaker : public QObject {
         Nothing,
         Engine,       // no speech engine answers (speech-dispatcher, its Qt plugin)
         ChineseVoice, // an engine without any voice for Chinese
+        NoAnswer,     // an engine that was asked and has not answered (a hung server)
     };
 
     using QObject::QObject;

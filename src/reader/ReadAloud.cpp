@@ -73,6 +73,9 @@ QString ReadAloud::missing() {
         return QStringLiteral("朗读要用语音引擎，这台电脑上还没有。请安装 speech-dispatcher 和 "
                               "espeak-ng（Debian：sudo apt install speech-dispatcher "
                               "speech-dispatcher-espeak-ng espeak-ng qt6-speech-speechd-plugin）。");
+    case Speaker::Lack::NoAnswer:
+        return QStringLiteral("语音引擎没有回答：speech-dispatcher 可能卡住了（常见于它打不开声音设备时）。"
+                              "请检查它的设置和日志（~/.cache/speech-dispatcher/log），或结束它再试。");
     case Speaker::Lack::ChineseVoice:
         return QStringLiteral("语音引擎没有中文语音。请安装 espeak-ng，它有普通话语音（Debian：sudo "
                               "apt install espeak-ng speech-dispatcher-espeak-ng）。");

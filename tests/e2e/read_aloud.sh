@@ -61,6 +61,41 @@ xdotool windowactivate --sync "$question" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers Return
 close_as_user "$wid" || fail "exit status $?"
 
+# A server that takes the connection and never answers, as speech-dispatcher does when stuck on
+# a sound output it cannot open: the window does not wait on it. A notice comes within
+# seconds, asking again gives one again without a second wait, and the reader closes.
+python3 - "$work/hung.sock" <<'PY' &
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(8)
+held = []
+while True:
+    held.append(server.accept()[0])
+PY
+pids+=($!)
+wait_until "the hung server listening" yes bash -c "[ -S '$work/hung.sock' ] && echo yes"
+export SPEECHD_ADDRESS="unix_socket:$work/hung.sock"
+start_program "$novel"
+wid=$(wait_for_window)
+for attempt in 1 2; do
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    sleep 0.5
+    xdotool key --clearmodifiers ctrl+shift+r
+    question="" # the engine is waited for 8 s at most
+    for _ in $(seq 200); do
+        question=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^提醒$' 2>/dev/null | head -n1 || true)
+        [ -n "$question" ] && break
+        sleep 0.1
+    done
+    [ -n "$question" ] || fail "no notice with a hung speech server ($attempt)"
+    xdotool windowactivate --sync "$question" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers Return
+    wait_until "the notice closed ($attempt)" "" bash -c \
+        "xdotool search --all --onlyvisible --pid $app_pid --name '^提醒\$' 2>/dev/null || true"
+done
+close_as_user "$wid" || fail "exit status $? after a hung speech server"
+
 # Debian's espeak-ng module, as a desktop has it: it reads on from the first sentence.
 speech_server espeak-ng sd_espeak-ng /etc/speech-dispatcher/modules/espeak-ng.conf
 start_program "$novel"

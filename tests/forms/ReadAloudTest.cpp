@@ -197,14 +197,16 @@ TEST_F(ReadingAloud, AtTheEndReadsOnIntoTheNextNumberedFileOrStops) {
     EXPECT_EQ(program->m.CurrentFile, file("ch1.txt"));
 }
 
-// Where the desktop has no engine, or no Chinese voice, the reader says what to install.
+// Where the desktop has no engine, or no Chinese voice, the reader says what to install; where
+// the engine does not answer, where to look.
 TEST_F(ReadingAloud, WithoutAnEngineAVoiceOrSoundItSaysSoInsteadOfFallingSilent) {
     writeFile("book.txt", book(2));
     open("book.txt");
     const struct {
         Speaker::Lack lack;
         const char* names;
-    } cases[] = {{Speaker::Lack::Engine, "speech-dispatcher"},
+    } cases[] = {{Speaker::Lack::NoAnswer, "~/.cache/speech-dispatcher/log"},
+                 {Speaker::Lack::Engine, "speech-dispatcher"},
                  {Speaker::Lack::ChineseVoice, "espeak-ng"}};
     for (const auto& c : cases) {
         speaker().missing = c.lack;

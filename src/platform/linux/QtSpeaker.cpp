@@ -1,148 +1,100 @@
-// Starting the speech engine, finding its voices for Chinese, and telling when a sentence ends.
+// Handing sentences to the speech engine's thread, and bounding the wait for its answers.
 #include "QtSpeaker.h"
 
-#include <QTextToSpeech>
+#include "SpeechEngine.h"
 
-#include <algorithm>
+#include <QMetaObject>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
-bool chinese(const QLocale& locale) {
-    return locale.language() == QLocale::Chinese || locale.language() == QLocale::Cantonese;
-}
-
-// speech-dispatcher names espeak-ng's Mandarin "cmn", which QLocale does not know: such
-// voices come under the C locale, known only by their names.
-bool chineseByName(const QString& name) {
-    return name.contains(QLatin1String("Chinese"), Qt::CaseInsensitive) ||
-           name.contains(QLatin1String("Mandarin"), Qt::CaseInsensitive);
-}
-
-bool mandarin(const QLocale& locale, const QString& name) {
-    return (locale.language() == QLocale::Chinese) ||
-           name.contains(QLatin1String("Mandarin"), Qt::CaseInsensitive);
-}
+// The first question starts the engine (speech-dispatcher spawned, every voice of every
+// module listed): a few seconds on a busy machine.
+constexpr int kAnswerWithinMs = 8000;
+// At the end of a run: an engine stuck on its server is left to the process's end.
+constexpr int kEndWithinMs = 1000;
 
 } // namespace
 
-QtSpeaker::QtSpeaker(QObject* parent) : Speaker(parent) {}
+struct QtSpeaker::Answer {
+    QSemaphore given;
+    std::atomic<bool> answered{false};
+    Lack lack = Lack::Engine;
+    QStringList voices;
+};
 
-bool QtSpeaker::start() {
-    if (engine_)
-        return true;
-    if (QTextToSpeech::availableEngines().isEmpty())
-        return false;
-    auto* engine = new QTextToSpeech(this);
-    // Only an engine that cannot be reached is none. One without a voice for the program's
-    // own language (Chinese, which speech-dispatcher's espeak-ng files under "cmn", unknown to
-    // QLocale) reports a configuration error and reads all the same in the voice chosen.
-    if (engine->state() == QTextToSpeech::Error &&
-        engine->errorReason() == QTextToSpeech::ErrorReason::Initialization) {
-        delete engine; // asked again next time: the server may be installed meanwhile
-        return false;
-    }
-    engine_ = engine;
-    connect(engine_, &QTextToSpeech::stateChanged, this,
-            [this](QTextToSpeech::State state) { stateChanged(state); });
-    findVoices();
-    engine_->setRate(rate_);
-    engine_->setPitch(pitch_);
-    useVoice();
-    return true;
+QtSpeaker::QtSpeaker(QObject* parent)
+    : Speaker(parent), thread_(new QThread), engine_(new SpeechEngine) {
+    thread_->setObjectName(QStringLiteral("speech"));
+    engine_->moveToThread(thread_);
+    connect(engine_, &SpeechEngine::said, this, [this](int ticket) {
+        if (ticket == ticket_)
+            emit said();
+    });
+    connect(engine_, &SpeechEngine::failed, this, [this](int ticket, const QString& why) {
+        if (ticket == ticket_)
+            emit failed(why);
+    });
+    thread_->start();
 }
 
-void QtSpeaker::findVoices() {
-    const QLocale before = engine_->locale();
-    for (const QLocale& locale : engine_->availableLocales()) {
-        if (!chinese(locale) && locale.language() != QLocale::C)
-            continue;
-        engine_->setLocale(locale);
-        for (const QVoice& voice : engine_->availableVoices())
-            if (chinese(locale) || chineseByName(voice.name()))
-                voices_.append({locale, voice});
-    }
-    engine_->setLocale(before);
-    std::stable_sort(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) {
-        return mandarin(a.locale, a.voice.name()) && !mandarin(b.locale, b.voice.name());
+QtSpeaker::~QtSpeaker() {
+    QMetaObject::invokeMethod(engine_, &QObject::deleteLater);
+    thread_->quit();
+    if (thread_->wait(kEndWithinMs))
+        delete thread_;
+    // else the thread waits on a hung server: deleting it would abort the program.
+}
+
+std::shared_ptr<const QtSpeaker::Answer> QtSpeaker::ask() {
+    if (asked_ && !asked_->answered)
+        return nullptr; // the last question is still waited for: not again
+    auto answer = std::make_shared<Answer>();
+    asked_ = answer;
+    QMetaObject::invokeMethod(engine_, [engine = engine_, answer] {
+        answer->lack = engine->lack();
+        if (answer->lack == Lack::Nothing)
+            answer->voices = engine->voices();
+        answer->answered = true;
+        answer->given.release();
     });
+    if (!answer->given.tryAcquire(1, kAnswerWithinMs))
+        return nullptr;
+    return answer;
 }
 
 Speaker::Lack QtSpeaker::lack() {
-    if (!start())
-        return Lack::Engine;
-    return voices_.isEmpty() ? Lack::ChineseVoice : Lack::Nothing;
+    const auto answer = ask();
+    return answer ? answer->lack : Lack::NoAnswer;
 }
 
 QStringList QtSpeaker::voices() {
-    QStringList names;
-    if (start())
-        for (const Voice& v : voices_)
-            names.append(v.voice.name());
-    return names;
+    const auto answer = ask();
+    return answer ? answer->voices : QStringList();
 }
 
 void QtSpeaker::setVoice(const QString& name) {
-    voiceName_ = name;
-    if (engine_)
-        useVoice();
-}
-
-void QtSpeaker::useVoice() {
-    if (voices_.isEmpty())
-        return;
-    auto chosen = std::find_if(voices_.cbegin(), voices_.cend(),
-                               [this](const Voice& v) { return v.voice.name() == voiceName_; });
-    const Voice& voice = chosen == voices_.cend() ? voices_.first() : *chosen;
-    engine_->setLocale(voice.locale);
-    engine_->setVoice(voice.voice);
+    QMetaObject::invokeMethod(engine_, [engine = engine_, name] { engine->setVoice(name); });
 }
 
 void QtSpeaker::setRate(double rate) {
-    rate_ = std::clamp(rate, -1.0, 1.0);
-    if (engine_)
-        engine_->setRate(rate_);
+    QMetaObject::invokeMethod(engine_, [engine = engine_, rate] { engine->setRate(rate); });
 }
 
 void QtSpeaker::setPitch(double pitch) {
-    pitch_ = std::clamp(pitch, -1.0, 1.0);
-    if (engine_)
-        engine_->setPitch(pitch_);
+    QMetaObject::invokeMethod(engine_, [engine = engine_, pitch] { engine->setPitch(pitch); });
 }
 
 void QtSpeaker::say(const QString& sentence) {
-    if (!start()) {
-        emit failed(engine_ ? engine_->errorString() : QString());
-        return;
-    }
-    phase_ = Phase::Asked;
-    engine_->say(sentence);
+    const int ticket = ++ticket_;
+    QMetaObject::invokeMethod(engine_,
+                              [engine = engine_, sentence, ticket] { engine->say(sentence, ticket); });
 }
 
 void QtSpeaker::stop() {
-    phase_ = Phase::Idle;
-    if (engine_)
-        engine_->stop();
-}
-
-void QtSpeaker::stateChanged(int state) {
-    switch (state) {
-    case QTextToSpeech::Speaking:
-        if (phase_ == Phase::Asked)
-            phase_ = Phase::Speaking;
-        break;
-    case QTextToSpeech::Ready:
-        if (phase_ == Phase::Speaking) {
-            phase_ = Phase::Idle;
-            emit said();
-        }
-        break;
-    case QTextToSpeech::Error:
-        if (phase_ != Phase::Idle) {
-            phase_ = Phase::Idle;
-            emit failed(engine_->errorString());
-        }
-        break;
-    default:
-        break;
-    }
+    ++ticket_; // an end or failure told late belongs to no sentence
+    QMetaObject::invokeMethod(engine_, [engine = engine_] { engine->stop(); });
 }

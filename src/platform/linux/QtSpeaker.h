@@ -1,20 +1,23 @@
-// Reading aloud through Qt TextToSpeech (speech-dispatcher on this desktop).
+// Reading aloud through the speech engine on a thread of its own: the window never waits on it.
 #pragma once
 
 #include "../Speaker.h"
 
-#include <QList>
-#include <QLocale>
-#include <QVoice>
+#include <memory>
 
-class QTextToSpeech;
+class QThread;
+class SpeechEngine;
 
-// Qt TextToSpeech, started on the first question: on Debian its plugin speaks through
-// speech-dispatcher, which drives espeak-ng or whatever synthesiser is installed.
+// The Speaker the reader is given. Every call to the engine may wait on speech-dispatcher,
+// which can hang (a sound output it cannot open keeps it stuck): sentences and settings are
+// handed to the engine's thread and not waited for, and a question (is there an engine, its
+// voices) is waited for a few seconds at most, after which there is no engine to be had until
+// it answers.
 class QtSpeaker final : public Speaker {
     Q_OBJECT
   public:
     explicit QtSpeaker(QObject* parent = nullptr);
+    ~QtSpeaker() override;
     Lack lack() override;
     QStringList voices() override;
     void setVoice(const QString& name) override;
@@ -24,21 +27,12 @@ class QtSpeaker final : public Speaker {
     void stop() override;
 
   private:
-    struct Voice {
-        QLocale locale;
-        QVoice voice;
-    };
-    bool start();
-    void findVoices();
-    void useVoice();
-    void stateChanged(int state);
+    struct Answer;
+    // The engine's answer to both questions, or none when it did not come in time.
+    std::shared_ptr<const Answer> ask();
 
-    QTextToSpeech* engine_ = nullptr;
-    QList<Voice> voices_;
-    QString voiceName_;
-    double rate_ = 0;
-    double pitch_ = 0;
-    // The engine tells of a sentence broken off only later: its end is the one heard after
-    // the start of the sentence asked for.
-    enum class Phase { Idle, Asked, Speaking } phase_ = Phase::Idle;
+    QThread* thread_;
+    SpeechEngine* engine_;
+    std::shared_ptr<Answer> asked_; // the last question, answered or still waited for
+    int ticket_ = 0;                // the sentence whose end and failure count
 };
