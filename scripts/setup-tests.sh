@@ -6,7 +6,7 @@ test_packages=(
   libgtest-dev libxcb-xtest0-dev libxcb-damage0-dev qt6-qpa-plugins
   clang libclang-rt-14-dev # the fuzz targets (libFuzzer)
   xvfb openbox xfwm4 i3-wm awesome herbstluftwm kwin-x11 weston
-  xdotool x11-utils trayer xterm zenity jq dbus-bin libsm-dev
+  xdotool wmctrl x11-utils trayer xterm zenity jq dbus-bin libsm-dev
   desktop-file-utils appstream imagemagick
   apache2 openssl # a real WebDAV server for sync, with a certificate of its own
   gnome-keyring dbus-daemon # a real Secret Service for the sync password, on a bus of its own

@@ -41,6 +41,20 @@
 
 using appearance::twips;
 
+namespace {
+
+// A view, the start page or the bar above the text going while it holds the keys hands them
+// to where reading takes them. Told before Qt passes them on itself: to the next control in
+// tab order, or to none while the window is inactive, where Page Down does nothing.
+void keysStayForReading(const QWidget& window, const QWidget* going, QWidget* reading) {
+    const QWidget* keys = window.focusWidget();
+    if ((keys == going || going->isAncestorOf(keys)) && reading != going &&
+        reading->isVisibleTo(&window))
+        reading->setFocus();
+}
+
+} // namespace
+
 Form1::Form1(Shared& shared, ReaderHost& host) : shared(shared), host_(host) {
     setWindowTitle(QStringLiteral("个人"));
     Image1 = builtInIcon();
@@ -183,6 +197,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         layoutClientArea(); // the status line or the bar above the text came or went
     const bool inView = watched == Text1 || watched == text12;
     switch (event->type()) {
+    case QEvent::Hide:
+        if (inView || watched == startPage || watched == keptCopyBar)
+            keysStayForReading(*this, static_cast<QWidget*>(watched), readingKeys());
+        break;
     case QEvent::MouseMove:
         if (watched == Command1 || watched == Command2)
             paging::Raise(*this, static_cast<QPushButton*>(watched));
@@ -343,6 +361,7 @@ void Form1::buildClientArea() {
     }
     startPage = new StartPage(*this, client); // above the paging buttons
     startPage->hide();
+    startPage->installEventFilter(this); // gone, it leaves the keys to the text
     Frame2 = new SafeReadingPanel(client);
     keptCopyBar = new KeptCopyBar(client);
     keptCopyBar->installEventFilter(this); // the text moves down while it shows
@@ -382,8 +401,9 @@ void Form1::setEditingEnabled(bool enabled) {
 void Form1::restore() {
     if (std::exchange(stowedAway_, false))
         shared.platform.windows.bringBack(winId());
+    // Back in the state it left: a maximised reader stays maximised.
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    showNormal();
+    show();
     for (const QPointer<QWidget>& w : std::exchange(hiddenWithReader_, {}))
         if (w)
             w->show();
