@@ -2,12 +2,14 @@
 #include "JumpList.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
@@ -37,7 +39,11 @@ JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
     layout->addWidget(List, 1);
     layout->addWidget(Empty, 1);
     layout->addLayout(buttons_);
-    resize(360, 480);
+    // Within the screen: a small or scaled one (QT_SCALE_FACTOR=2 on 1280x800) has less than
+    // 480 to give, and the list's last rows and its buttons would fall off it.
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    resize(QSize(360, 480).boundedTo(screen ? screen->availableGeometry().size() * 0.9
+                                            : QSize(360, 480)));
 
     connect(Filter, &QLineEdit::textChanged, this, &JumpList::applyFilter);
     connect(List, &QListView::activated, this, &JumpList::choose);
