@@ -41,9 +41,10 @@ JumpList::JumpList(const QString& title, bool removable, QWidget* owner)
     layout->addLayout(buttons_);
     // Within the screen: a small or scaled one (QT_SCALE_FACTOR=2 on 1280x800) has less than
     // 480 to give, and the list's last rows and its buttons would fall off it.
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    resize(QSize(360, 480).boundedTo(screen ? screen->availableGeometry().size() * 0.9
-                                            : QSize(360, 480)));
+    QSize size(360, 480);
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size);
 
     connect(Filter, &QLineEdit::textChanged, this, &JumpList::applyFilter);
     connect(List, &QListView::activated, this, &JumpList::choose);

@@ -38,10 +38,14 @@ QtSpeaker::QtSpeaker(QObject* parent)
         if (ticket == ticket_)
             emit failed(why);
     });
-    thread_->start();
 }
 
 QtSpeaker::~QtSpeaker() {
+    if (!thread_->isRunning()) { // never read aloud
+        delete engine_;
+        delete thread_;
+        return;
+    }
     QMetaObject::invokeMethod(engine_, &QObject::deleteLater);
     thread_->quit();
     if (thread_->wait(kEndWithinMs))
@@ -54,13 +58,15 @@ std::shared_ptr<const QtSpeaker::Answer> QtSpeaker::ask() {
         return nullptr; // the last question is still waited for: not again
     auto answer = std::make_shared<Answer>();
     asked_ = answer;
-    QMetaObject::invokeMethod(engine_, [engine = engine_, answer] {
-        answer->lack = engine->lack();
-        if (answer->lack == Lack::Nothing)
-            answer->voices = engine->voices();
-        answer->answered = true;
-        answer->given.release();
-    });
+    hand(
+        [answer](SpeechEngine& engine) {
+            answer->lack = engine.lack();
+            if (answer->lack == Lack::Nothing)
+                answer->voices = engine.voices();
+            answer->answered = true;
+            answer->given.release();
+        },
+        true);
     if (!answer->given.tryAcquire(1, kAnswerWithinMs))
         return nullptr;
     return answer;
@@ -77,24 +83,31 @@ QStringList QtSpeaker::voices() {
 }
 
 void QtSpeaker::setVoice(const QString& name) {
-    QMetaObject::invokeMethod(engine_, [engine = engine_, name] { engine->setVoice(name); });
+    hand([name](SpeechEngine& engine) { engine.setVoice(name); });
 }
 
 void QtSpeaker::setRate(double rate) {
-    QMetaObject::invokeMethod(engine_, [engine = engine_, rate] { engine->setRate(rate); });
+    hand([rate](SpeechEngine& engine) { engine.setRate(rate); });
 }
 
 void QtSpeaker::setPitch(double pitch) {
-    QMetaObject::invokeMethod(engine_, [engine = engine_, pitch] { engine->setPitch(pitch); });
+    hand([pitch](SpeechEngine& engine) { engine.setPitch(pitch); });
 }
 
 void QtSpeaker::say(const QString& sentence) {
     const int ticket = ++ticket_;
-    QMetaObject::invokeMethod(engine_,
-                              [engine = engine_, sentence, ticket] { engine->say(sentence, ticket); });
+    hand([sentence, ticket](SpeechEngine& engine) { engine.say(sentence, ticket); }, true);
 }
 
 void QtSpeaker::stop() {
     ++ticket_; // an end or failure told late belongs to no sentence
-    QMetaObject::invokeMethod(engine_, [engine = engine_] { engine->stop(); });
+    hand([](SpeechEngine& engine) { engine.stop(); });
+}
+
+void QtSpeaker::hand(std::function<void(SpeechEngine&)> work, bool needsEngine) {
+    // Settings given before the thread runs wait for it: they start no engine.
+    if (needsEngine && !thread_->isRunning())
+        thread_->start();
+    QMetaObject::invokeMethod(engine_,
+                              [engine = engine_, work = std::move(work)] { work(*engine); });
 }

@@ -3,6 +3,7 @@
 
 #include "../Speaker.h"
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -28,6 +29,9 @@ class QtSpeaker final : public Speaker {
 
   private:
     struct Answer;
+    // Hands the work to the engine's thread, started by the first work that needs the engine
+    // (a question, a sentence): a desktop that never reads aloud gets no thread for it.
+    void hand(std::function<void(SpeechEngine&)> work, bool needsEngine = false);
     // The engine's answer to both questions, or none when it did not come in time.
     std::shared_ptr<const Answer> ask();
 
